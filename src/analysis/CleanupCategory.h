@@ -1,0 +1,31 @@
+#pragma once
+// One cleanup category: its definition (name, root folder, capture mode) and its latest analysis result.
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A captured file: its full path and the file-information snapshot taken through a handle on it.
+struct ScannedFile {
+    std::wstring Path;
+    BY_HANDLE_FILE_INFORMATION Info{};
+};
+
+inline std::uint64_t LogicalSize(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+struct CleanupCategory {
+    std::wstring Name;
+    std::wstring Path; // empty for the recycle bin, and when the catalogue has no base folder
+    std::uint64_t TotalBytes = 0;
+    std::uint64_t FileCount = 0;
+    std::uint64_t SkippedCount = 0;
+    bool Incomplete = false;
+    bool ThumbnailsOnly = false;
+    bool Missing = false;
+    std::vector<ScannedFile> Files;
+};
+
+// The recycle bin is always the third category; the analysis and the cleanup know it by this position alone.
+inline constexpr int kRecycleBinIndex = 2;

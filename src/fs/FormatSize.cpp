@@ -1,0 +1,46 @@
+#include "fs/FormatSize.h"
+
+#include <windows.h>
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+FormatSettings& Settings() {
+    static FormatSettings settings = ReadRegionalFormatSettings();
+    return settings;
+}
+
+wchar_t ReadSeparator(LCTYPE item, wchar_t fallback) {
+    wchar_t buffer[8] = {};
+    if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, buffer, 8) > 1) return buffer[0];
+    return fallback;
+}
+
+// Two decimals, halves rounded up, no grouping: the "0.00" pattern.
+std::wstring FormatTwoDecimals(double value, const wchar_t* unit) {
+    auto hundredths = static_cast<std::uint64_t>(std::floor(value * 100.0 + 0.5));
+    wchar_t buffer[48];
+    std::swprintf(buffer, 48, L"%llu%lc%02llu%ls", static_cast<unsigned long long>(hundredths / 100),
+                  Settings().decimalSeparator, static_cast<unsigned long long>(hundredths % 100), unit);
+    return buffer;
+}
+
+} // namespace
+
+FormatSettings ReadRegionalFormatSettings() {
+    return {ReadSeparator(LOCALE_SDECIMAL, L'.'), ReadSeparator(LOCALE_STIME, L':')};
+}
+
+const FormatSettings& CurrentFormatSettings() { return Settings(); }
+
+void SetFormatSettings(const FormatSettings& settings) { Settings() = settings; }
+
+std::wstring FormatSize(std::uint64_t bytes) {
+    constexpr std::uint64_t kKilo = 1ull << 10, kMega = 1ull << 20, kGiga = 1ull << 30;
+    auto value = static_cast<double>(bytes);
+    if (bytes >= kGiga) return FormatTwoDecimals(std::ldexp(value, -30), L" GB");
+    if (bytes >= kMega) return FormatTwoDecimals(std::ldexp(value, -20), L" MB");
+    if (bytes >= kKilo) return FormatTwoDecimals(std::ldexp(value, -10), L" KB");
+    return std::to_wstring(bytes) + L" B";
+}

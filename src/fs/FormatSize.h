@@ -1,0 +1,18 @@
+#pragma once
+// The text form of every byte count the user sees.
+#include <cstdint>
+#include <string>
+
+// "0 B" .. "1023 B", else two decimals with the largest reached unit of 1024: "1,13 KB", "476,31 GB".
+std::wstring FormatSize(std::uint64_t bytes);
+
+// The regional settings that number and time texts follow, read once at start-up.
+struct FormatSettings {
+    wchar_t decimalSeparator = L'.';
+    wchar_t timeSeparator = L':';
+};
+
+// Reads the user's decimal and time separators from the regional settings.
+FormatSettings ReadRegionalFormatSettings();
+const FormatSettings& CurrentFormatSettings();
+void SetFormatSettings(const FormatSettings& settings);

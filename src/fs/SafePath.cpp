@@ -1,0 +1,44 @@
+#include "fs/SafePath.h"
+
+#include "fs/WinOps.h"
+
+std::wstring JoinPath(const std::wstring& base, const std::wstring& name) {
+    if (base.empty()) return {};
+    std::wstring joined;
+    joined.reserve(base.size() + 1 + name.size());
+    joined = base;
+    if (joined.back() != L'\\') joined += L'\\';
+    joined += name;
+    return joined;
+}
+
+namespace {
+
+bool IsPlainDirectory(const std::wstring& path) {
+    DWORD attributes = win::GetFileAttributes(path).attributes;
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
+}
+
+} // namespace
+
+bool IsSafeLocalDirectory(const std::wstring& path) {
+    if (path.size() < 4) return false;
+    if (path[1] != L':' || path[2] != L'\\') return false;
+    if (win::GetDriveType(path.substr(0, 3)) != DRIVE_FIXED) return false;
+
+    // Walk up from the folder itself to the first level below the root; the root is not queried.
+    std::wstring current = path;
+    while (current.size() >= 4) {
+        if (!IsPlainDirectory(current)) return false;
+        size_t lastBackslash = current.rfind(L'\\');
+        // Positions count from 1 here: the root's backslash is at 3, so a parent needs one at 4 or later.
+        if (lastBackslash == std::wstring::npos || lastBackslash + 1 < 4) return true;
+        current.resize(lastBackslash);
+    }
+    return true;
+}
+
+bool IsSafeDriveRootOrDirectory(const std::wstring& path) {
+    if (path.size() == 3) return win::GetDriveType(path) == DRIVE_FIXED;
+    return IsSafeLocalDirectory(path);
+}

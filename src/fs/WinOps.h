@@ -1,0 +1,112 @@
+#pragma once
+// The one layer through which the program reaches Windows drive, file-system and shell operations.
+// Each call falls through to the real Windows call unless a test has installed an override for it.
+#include "fs/Handles.h"
+
+#include <shellapi.h>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// Environment variable as a program setting: empty when unset, empty, or longer than 32767 characters.
+std::wstring EnvironmentVariable(const wchar_t* name);
+
+// The Windows folder; empty unless the query returns a length from 1 to 259.
+std::wstring WindowsDirectory();
+
+struct DiskSpace {
+    ULONGLONG availableToCaller = 0;
+    ULONGLONG totalBytes = 0;
+    ULONGLONG totalFreeBytes = 0;
+};
+bool GetDiskFreeSpace(const std::wstring& root, DiskSpace& space);
+
+DWORD GetLogicalDrives();
+UINT GetDriveType(const std::wstring& root);
+
+struct AttributesResult {
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    DWORD error = ERROR_SUCCESS; // the last error read right after a failed query
+};
+AttributesResult GetFileAttributes(const std::wstring& path);
+
+struct FindResult {
+    FindHandle find;
+    DWORD error = ERROR_SUCCESS;
+};
+// Starts a listing with the given pattern (a folder joined with "*"); the first entry lands in entry.
+FindResult FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry);
+// Reads the next entry: ERROR_SUCCESS, or the error that ended the listing (ERROR_NO_MORE_FILES at its end).
+DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry);
+
+struct OpenResult {
+    FileHandle file;
+    DWORD error = ERROR_SUCCESS;
+};
+OpenResult CreateFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+
+// Zeroes info, then queries it through the handle.
+bool GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFORMATION& info);
+// Marks the opened file for deletion; it vanishes when its handle is closed.
+bool SetDeleteDisposition(const FileHandle& file);
+// One WriteFile call; true only when every byte was written.
+bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
+
+// Creates the folder and any missing parents; the caller checks the outcome separately.
+bool ForceDirectories(const std::wstring& path);
+
+// Lower-cases with the Windows case mapping (CharLowerBuffW).
+std::wstring LowerCase(std::wstring_view text);
+
+HRESULT QueryRecycleBin(SHQUERYRBINFO& info);
+HRESULT EmptyRecycleBin(HWND owner, DWORD flags);
+INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
+
+// Test seam: a set override answers for the real call when it returns a value, and falls through on nullopt.
+// An override that only records its arguments and returns nullopt observes the call.
+struct Overrides {
+    std::function<std::optional<std::wstring>(const wchar_t* name)> environmentVariable;
+    std::function<std::optional<std::wstring>()> windowsDirectory;
+    std::function<std::optional<bool>(const std::wstring& root, DiskSpace& space)> getDiskFreeSpace;
+    std::function<std::optional<DWORD>()> getLogicalDrives;
+    std::function<std::optional<UINT>(const std::wstring& root)> getDriveType;
+    std::function<std::optional<AttributesResult>(const std::wstring& path)> getFileAttributes;
+    // Returns an error to make the listing fail to start with it.
+    std::function<std::optional<DWORD>(const std::wstring& pattern)> findFirst;
+    // Told of every listing that started, with its handle (to aim findNext at one folder).
+    std::function<void(const std::wstring& pattern, HANDLE find)> onListingStarted;
+    std::function<std::optional<DWORD>(HANDLE find)> findNext;
+    // Returns an error to make the open fail with it.
+    std::function<std::optional<DWORD>(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                                       DWORD flags)>
+        createFile;
+    // Told of every successful open, with its handle (to aim the handle overrides at one path).
+    std::function<void(const std::wstring& path, HANDLE file)> onFileOpened;
+    // Runs after the real query; may change info and the result.
+    std::function<std::optional<bool>(HANDLE file, BY_HANDLE_FILE_INFORMATION& info)> getFileInformation;
+    std::function<std::optional<bool>(HANDLE file)> setDeleteDisposition;
+    std::function<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> writeAll;
+    std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
+    std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
+    std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const std::wstring& file)> shellExecute;
+};
+
+Overrides& TestOverrides();
+
+// Installs nothing itself; restores the overrides as they were when it was made.
+class ScopedOverrides {
+public:
+    ScopedOverrides() : saved_(TestOverrides()) {}
+    ~ScopedOverrides() { TestOverrides() = saved_; }
+    ScopedOverrides(const ScopedOverrides&) = delete;
+    ScopedOverrides& operator=(const ScopedOverrides&) = delete;
+    Overrides* operator->() { return &TestOverrides(); }
+
+private:
+    Overrides saved_;
+};
+
+} // namespace win

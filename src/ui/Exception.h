@@ -1,0 +1,14 @@
+#pragma once
+// The program's exception class: an error with a German message for the user.
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::wstring message) : message_(std::move(message)) {}
+    const std::wstring& Message() const { return message_; }
+    const char* what() const noexcept override { return "Ordaxo exception"; }
+
+private:
+    std::wstring message_;
+};

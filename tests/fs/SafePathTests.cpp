@@ -1,0 +1,135 @@
+#include "fs/SafePath.h"
+#include "fs/WinOps.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using fixture::TempTree;
+
+TEST(JoinPath, AddsOneBackslashAndKeepsAnEmptyBaseEmpty) {
+    EXPECT_EQ(JoinPath(L"", L"Temp"), L"");
+    EXPECT_EQ(JoinPath(L"C:\\Users", L"Temp"), L"C:\\Users\\Temp");
+    EXPECT_EQ(JoinPath(L"C:\\Users\\", L"Temp"), L"C:\\Users\\Temp");
+    EXPECT_EQ(JoinPath(L"C:\\", L"*"), L"C:\\*");
+    EXPECT_EQ(JoinPath(L"C:\\a", L""), L"C:\\a\\");
+}
+
+// Records every drive and attribute query the checks make, in order.
+class PlatformCalls {
+public:
+    PlatformCalls() {
+        overrides_->getDriveType = [this](const std::wstring& root) -> std::optional<UINT> {
+            calls.push_back(L"type " + root);
+            return std::nullopt;
+        };
+        overrides_->getFileAttributes = [this](const std::wstring& path) -> std::optional<win::AttributesResult> {
+            calls.push_back(L"attributes " + path);
+            return std::nullopt;
+        };
+    }
+    std::vector<std::wstring> calls;
+
+private:
+    win::ScopedOverrides overrides_;
+};
+
+TEST(IsSafeLocalDirectory, MalformedPathsAreRefusedWithoutAnyCall) {
+    const wchar_t* paths[] = {L"",           L"C:",          L"C:\\",         L"C:x\\folder", L"\\\\server\\share\\x",
+                              L"\\\\?\\C:\\Windows", L"C:/Windows", L"C:Windows", L"Windows\\System32"};
+    PlatformCalls recorded;
+    for (const wchar_t* path : paths) {
+        EXPECT_FALSE(IsSafeLocalDirectory(path)) << path;
+        EXPECT_FALSE(IsSafeDriveRootOrDirectory(path) && std::wstring(path).size() != 3) << path;
+    }
+    // Only the three-character roots reach a drive-type query, from IsSafeDriveRootOrDirectory.
+    EXPECT_EQ(recorded.calls, (std::vector<std::wstring>{L"type C:\\"}));
+}
+
+TEST(IsSafeLocalDirectory, FirstLevelFolderNeedsOneAttributeQuery) {
+    wchar_t windows[MAX_PATH];
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    PlatformCalls recorded;
+    EXPECT_TRUE(IsSafeLocalDirectory(windows));
+    std::wstring root(windows, 3);
+    EXPECT_EQ(recorded.calls, (std::vector<std::wstring>{L"type " + root, L"attributes " + std::wstring(windows)}));
+}
+
+TEST(IsSafeLocalDirectory, DeepPathQueriesEveryFolderBottomUpAndNotTheRoot) {
+    TempTree tree;
+    std::wstring temp = tree.Folder(L"Users\\Name\\AppData\\Local\\Temp");
+    PlatformCalls recorded;
+    EXPECT_TRUE(IsSafeLocalDirectory(temp));
+    std::vector<std::wstring> expected{L"type T:\\"};
+    for (const wchar_t* level : {L"Users\\Name\\AppData\\Local\\Temp", L"Users\\Name\\AppData\\Local",
+                                 L"Users\\Name\\AppData", L"Users\\Name", L"Users", L""})
+        expected.push_back(L"attributes " + tree.Path(level));
+    EXPECT_EQ(recorded.calls, expected);
+}
+
+TEST(IsSafeLocalDirectory, TrailingBackslashExaminesTheFolderTwice) {
+    TempTree tree;
+    std::wstring folder = tree.Folder(L"a");
+    PlatformCalls recorded;
+    EXPECT_TRUE(IsSafeLocalDirectory(folder + L"\\"));
+    std::vector<std::wstring> expected{L"type T:\\", L"attributes " + folder + L"\\", L"attributes " + folder,
+                                       L"attributes " + tree.Root()};
+    EXPECT_EQ(recorded.calls, expected);
+}
+
+TEST(IsSafeLocalDirectory, RefusesLinksFilesAndMissingFoldersAnywhereOnTheWay) {
+    TempTree tree;
+    std::wstring real = tree.Folder(L"real\\inner");
+    tree.File(L"real\\file.txt", 10);
+    tree.Symlink(tree.Path(L"real"), L"linked");
+    tree.Folder(L"hidden\\system");
+    fixture::SetAttributes(tree.Path(L"hidden"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
+
+    EXPECT_TRUE(IsSafeLocalDirectory(real));
+    EXPECT_TRUE(IsSafeLocalDirectory(tree.Path(L"hidden\\system"))) << "other attribute bits do not matter";
+    EXPECT_FALSE(IsSafeLocalDirectory(tree.Path(L"linked")));
+    EXPECT_FALSE(IsSafeLocalDirectory(tree.Path(L"linked\\inner"))) << "a link above the folder";
+    EXPECT_FALSE(IsSafeLocalDirectory(tree.Path(L"real\\file.txt")));
+    EXPECT_FALSE(IsSafeLocalDirectory(tree.Path(L"real\\missing")));
+    EXPECT_FALSE(IsSafeLocalDirectory(tree.Path(L"missing\\inner")));
+}
+
+TEST(IsSafeLocalDirectory, OnlyFixedDrivesPass) {
+    TempTree removable(fixture::kRemovableDrive), network(fixture::kNetworkDrive);
+    std::wstring onStick = removable.Folder(L"folder");
+    std::wstring onShare = network.Folder(L"folder");
+    EXPECT_FALSE(IsSafeLocalDirectory(onStick));
+    EXPECT_FALSE(IsSafeLocalDirectory(onShare));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"R:\\"));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"N:\\"));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"O:\\"));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"Q:\\")) << "a drive that does not exist";
+}
+
+TEST(IsSafeDriveRootOrDirectory, RootIsJudgedByItsDriveTypeAlone) {
+    PlatformCalls recorded;
+    EXPECT_FALSE(IsSafeLocalDirectory(L"T:\\"));
+    EXPECT_TRUE(IsSafeDriveRootOrDirectory(L"T:\\"));
+    EXPECT_EQ(recorded.calls, (std::vector<std::wstring>{L"type T:\\"}));
+}
+
+TEST(IsSafeDriveRootOrDirectory, LongerPathsAreJudgedLikeLocalDirectories) {
+    TempTree tree;
+    std::wstring folder = tree.Folder(L"x");
+    tree.Symlink(folder, L"link");
+    EXPECT_TRUE(IsSafeDriveRootOrDirectory(folder));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(tree.Path(L"link")));
+    EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"T:"));
+}
+
+TEST(IsSafeLocalDirectory, DriveThatIsNoLongerFixedFails) {
+    TempTree tree;
+    std::wstring folder = tree.Folder(L"x");
+    win::ScopedOverrides overrides;
+    overrides->getDriveType = [](const std::wstring&) -> std::optional<UINT> { return DRIVE_REMOVABLE; };
+    EXPECT_FALSE(IsSafeLocalDirectory(folder));
+}
+
+} // namespace
