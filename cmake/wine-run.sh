@@ -27,4 +27,10 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 "$here/wine-prefix.sh" "$build/wine"
 
 cd "$build/wine/drives/t"
+if [ -n "${ORDAXO_WINE_DESKTOP:-}" ]; then
+    # A Wine virtual desktop of the given size draws the window frames itself (for screenshots without a
+    # window manager); it starts programs by their Windows path, so the executable goes onto drive Y: first.
+    cp "$exe" "$build/wine/tools/"
+    exec wine explorer "/desktop=Ordaxo,$ORDAXO_WINE_DESKTOP" "Y:\\$(basename "$exe")" "$@"
+fi
 exec wine "$exe" "$@"
