@@ -1,0 +1,99 @@
+#include "analysis/AnalysisRun.h"
+
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+
+#include <shellapi.h>
+
+namespace analysis {
+
+namespace {
+
+// The size of the 64-bit SHQUERYRBINFO, given as a number: the query checks it.
+constexpr DWORD kRecycleBinInfoSize = 24;
+
+} // namespace
+
+void QueryRecycleBinCategory(CleanupCategory& category) {
+    SHQUERYRBINFO info{};
+    info.cbSize = kRecycleBinInfoSize;
+    if (FAILED(win::QueryRecycleBin(info))) {
+        category.Incomplete = true;
+        return;
+    }
+    category.TotalBytes = static_cast<std::uint64_t>(info.i64Size);
+    category.FileCount = static_cast<std::uint64_t>(info.i64NumItems);
+}
+
+std::wstring StatusWord(const CleanupCategory& category, bool cancelRequested) {
+    if (cancelRequested) return L"Abgebrochen";
+    if (category.Missing) return L"Nicht vorhanden";
+    if (category.Incomplete) return L"Teilweise / nicht erreichbar";
+    return L"Analysiert";
+}
+
+std::wstring DecimalText(std::uint64_t value) {
+    return std::to_wstring(value);
+}
+
+std::vector<std::wstring> DetailsLines(const CleanupCategory& category, int index) {
+    std::vector<std::wstring> lines;
+    lines.push_back(category.Name + L": " + FormatSize(category.TotalBytes) + L" / " + DecimalText(category.FileCount) +
+                    L" Einträge");
+    lines.push_back(index == kRecycleBinIndex ? std::wstring(L"  Papierkorb aller Laufwerke") : L"  " + category.Path);
+    if (category.Incomplete)
+        lines.push_back(L"  Nicht vollständig lesbar; übersprungen: " + DecimalText(category.SkippedCount));
+    return lines;
+}
+
+std::wstring FinalStatusText(bool cancelRequested, const AnalysisTotals& totals) {
+    std::wstring text = cancelRequested ? L"Abgebrochen. " : L"Analyse beendet. ";
+    text += L"Erfasst: " + FormatSize(totals.bytes);
+    if (totals.someIncomplete) text += L" (teilweise)";
+    return text;
+}
+
+std::wstring ScanningText(const CleanupCategory& category) {
+    return L"Analysiere: " + category.Name;
+}
+
+void RunAnalysis(std::vector<CleanupCategory>& categories, const bool& cancelRequested, const AnalysisRunSteps& steps,
+                 AnalysisTotals& totals) {
+    const int count = static_cast<int>(categories.size());
+    for (int index = 0; index < count && !cancelRequested; ++index) {
+        CleanupCategory& category = categories[index];
+        steps.setStatus(ScanningText(category));
+        steps.processMessages();
+        if (cancelRequested) break; // this row keeps "--", "--", "Bereit"
+        if (index == kRecycleBinIndex)
+            QueryRecycleBinCategory(category);
+        else
+            steps.scanCategory(category);
+        steps.setProgress(index + 1);
+        if (category.Incomplete) totals.someIncomplete = true;
+        const std::wstring status = StatusWord(category, cancelRequested);
+        totals.bytes += category.TotalBytes;
+        steps.updateCategoryRow(index, status);
+        for (const std::wstring& line : DetailsLines(category, index))
+            steps.appendDetail(line);
+    }
+}
+
+SelectionTotal SummariseSelection(const std::vector<CleanupCategory>& categories,
+                                  const std::function<bool(int row)>& ticked, bool analysisComplete, bool busy) {
+    SelectionTotal selection;
+    if (!analysisComplete || busy) return selection;
+    for (int row = 0; row < static_cast<int>(categories.size()); ++row) {
+        const CleanupCategory& category = categories[row];
+        if (!ticked(row) || category.FileCount == 0) continue;
+        selection.bytes += category.TotalBytes;
+        selection.somethingSelected = true;
+    }
+    return selection;
+}
+
+std::wstring SelectionText(const SelectionTotal& selection) {
+    return L"Ausgewählt: " + FormatSize(selection.bytes);
+}
+
+} // namespace analysis

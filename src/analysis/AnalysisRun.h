@@ -1,0 +1,58 @@
+#pragma once
+// The analysis run over the whole catalogue and the selection total, free of controls: the window hands
+// in what it shows and how it pumps messages.
+#include "analysis/CleanupCategory.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+// The bytes captured so far (recycle bin included) and whether any category was left incomplete.
+struct AnalysisTotals {
+    std::uint64_t bytes = 0;
+    bool someIncomplete = false;
+};
+
+// What the run does to the window for each category.
+struct AnalysisRunSteps {
+    std::function<void(const std::wstring& text)> setStatus;
+    std::function<void()> processMessages;
+    std::function<void(CleanupCategory& category)> scanCategory;
+    std::function<void(int position)> setProgress;
+    std::function<void(int row, const std::wstring& statusWord)> updateCategoryRow;
+    std::function<void(const std::wstring& line)> appendDetail;
+};
+
+// Examines every category in order (the third through the recycle-bin query) until done or cancelled;
+// totals accumulates as it goes, so a caller that catches an error still holds the figures so far.
+void RunAnalysis(std::vector<CleanupCategory>& categories, const bool& cancelRequested, const AnalysisRunSteps& steps,
+                 AnalysisTotals& totals);
+
+// Fills the recycle-bin record from the query over all drives; a failed query only marks it incomplete.
+void QueryRecycleBinCategory(CleanupCategory& category);
+
+// "Abgebrochen", "Nicht vorhanden", "Teilweise / nicht erreichbar" or "Analysiert", first match wins.
+std::wstring StatusWord(const CleanupCategory& category, bool cancelRequested);
+
+// The two or three details lines of the category at the given 0-based index.
+std::vector<std::wstring> DetailsLines(const CleanupCategory& category, int index);
+
+// "Analyse beendet. Erfasst: ..." or "Abgebrochen. Erfasst: ...", " (teilweise)" when something was incomplete.
+std::wstring FinalStatusText(bool cancelRequested, const AnalysisTotals& totals);
+
+std::wstring ScanningText(const CleanupCategory& category);
+std::wstring DecimalText(std::uint64_t value);
+
+struct SelectionTotal {
+    std::uint64_t bytes = 0;
+    bool somethingSelected = false;
+};
+// Ticked rows count only after a complete analysis and while idle, and only when they hold files.
+SelectionTotal SummariseSelection(const std::vector<CleanupCategory>& categories,
+                                  const std::function<bool(int row)>& ticked, bool analysisComplete, bool busy);
+std::wstring SelectionText(const SelectionTotal& selection);
+
+} // namespace analysis

@@ -1,0 +1,43 @@
+#pragma once
+// The fixed list of places where disposable files collect, in the order of the rows of the cleanup tab.
+// The code here names categories and their roots only; it holds no records and no rows of its own.
+#include "analysis/CleanupCategory.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+// The three base folders, each empty when it cannot be read.
+struct CatalogueBases {
+    std::wstring localAppData;
+    std::wstring programData;
+    std::wstring windows;
+};
+CatalogueBases ReadCatalogueBases();
+
+// Appends one fresh record together with its row and hands back the record just appended.
+using AddCategoryFunction = std::function<CleanupCategory&(const std::wstring& name, const std::wstring& root)>;
+// Adds the three cache categories of every profile under a browser's user-data root.
+using AddBrowserFunction = std::function<void(const std::wstring& browser, const std::wstring& userDataRoot)>;
+
+// A record as the catalogue creates it: name and root set, counters zero, flags false, no files.
+CleanupCategory NewCategory(const std::wstring& name, const std::wstring& root);
+
+// Builds the whole catalogue through the two steps, in row order; the recycle bin is always third and
+// only the last record captures thumbnail databases alone.
+void BuildCatalogue(const CatalogueBases& bases, const AddCategoryFunction& addCategory,
+                    const AddBrowserFunction& addBrowserCacheCategories);
+
+// Chrome and Edge: only real folders named "Default" or beginning with "Profile " are profiles.
+void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& userDataRoot,
+                               const AddCategoryFunction& addCategory);
+
+// Firefox: every real subfolder of the profiles folder is a profile, whatever its name.
+void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFunction& addCategory);
+
+// The catalogue as a plain list, built the same way as the window builds its records and rows.
+std::vector<CleanupCategory> BuildCategoryList(const CatalogueBases& bases);
+
+} // namespace analysis

@@ -1,0 +1,135 @@
+#include "analysis/CategoryScanner.h"
+
+#include "fs/SafePath.h"
+#include "fs/WinOps.h"
+
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A file with any of these is never captured: the cleanup must not delete what is protected or a link.
+constexpr DWORD kRefusedAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+bool IsThumbnailDatabase(const std::wstring& name) {
+    static const std::wstring kPrefix = L"thumbcache_";
+    if (!win::LowerCase(name).starts_with(kPrefix)) return false;
+    const size_t dot = name.rfind(L'.');
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+    return win::LowerCase(extension) == L".db";
+}
+
+class Walk {
+public:
+    Walk(CleanupCategory& category, const std::function<void()>& processMessages, const bool& cancelRequested)
+        : category_(category), processMessages_(processMessages), cancelRequested_(cancelRequested) {}
+
+    void Run() {
+        if (!IsSafeLocalDirectory(category_.Path)) {
+            ClassifyUnusableRoot();
+            return;
+        }
+        std::vector<std::wstring> stack{category_.Path};
+        if (cancelRequested_) return;
+        while (!stack.empty()) {
+            const std::wstring directory = std::move(stack.back());
+            stack.pop_back();
+            ListDirectory(directory, stack);
+            if (!stack.empty() && cancelRequested_) return;
+        }
+    }
+
+private:
+    void CountSkip() {
+        ++category_.SkippedCount;
+        category_.Incomplete = true;
+    }
+
+    // A root that does not exist is missing; one that exists but is not safe to walk, or none at all,
+    // leaves the picture incomplete. Neither counts as a skip.
+    void ClassifyUnusableRoot() {
+        const win::AttributesResult root = win::GetFileAttributes(category_.Path);
+        const bool notFound = root.error == ERROR_FILE_NOT_FOUND || root.error == ERROR_PATH_NOT_FOUND;
+        category_.Missing = !category_.Path.empty() && root.attributes == INVALID_FILE_ATTRIBUTES && notFound;
+        category_.Incomplete = !category_.Missing;
+    }
+
+    void ListDirectory(const std::wstring& directory, std::vector<std::wstring>& stack) {
+        if (!IsSafeLocalDirectory(directory)) {
+            CountSkip();
+            return;
+        }
+        WIN32_FIND_DATAW entry{};
+        win::FindResult listing = win::FindFirst(JoinPath(directory, L"*"), entry);
+        if (!listing.find) {
+            // An empty listing is not a refusal; anything else hides entries from us.
+            if (listing.error != ERROR_FILE_NOT_FOUND) CountSkip();
+            return;
+        }
+        bool cancelled = false;
+        DWORD ended = ERROR_SUCCESS;
+        do {
+            cancelled = !VisitEntry(directory, entry, stack);
+        } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
+        if (!cancelled && !cancelRequested_ && ended != ERROR_NO_MORE_FILES) CountSkip();
+        processMessages_();
+        listing.find.reset();
+    }
+
+    // Applies the entry rules; false when a cancel request was seen at a dispatch.
+    bool VisitEntry(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") return true;
+        if (category_.ThumbnailsOnly) {
+            // The thumbnail databases lie directly in the root: no folder is entered in this mode.
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+            if (!IsThumbnailDatabase(name)) return true;
+        }
+        Classify(directory, name, entry.dwFileAttributes, stack);
+        if (++classified_ % kEntriesPerDispatch != 0) return true;
+        processMessages_();
+        return !cancelRequested_;
+    }
+
+    void Classify(const std::wstring& directory, const std::wstring& name, DWORD listedAttributes,
+                  std::vector<std::wstring>& stack) {
+        if (listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            CountSkip(); // a junction or link: its target is never visited
+        } else if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            stack.push_back(JoinPath(directory, name));
+        } else {
+            ExamineFile(JoinPath(directory, name));
+        }
+    }
+
+    void ExamineFile(const std::wstring& path) {
+        const win::OpenResult opened =
+            win::CreateFile(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+        if (!opened.file) return CountSkip();
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!win::GetFileInformation(opened.file, info)) return CountSkip();
+        // A second hard link would keep the data alive after the delete, so it frees nothing and is refused.
+        if ((info.dwFileAttributes & kRefusedAttributes) != 0 || info.nNumberOfLinks != 1) return CountSkip();
+        category_.Files.push_back({path, info});
+        category_.TotalBytes += LogicalSize(info);
+        ++category_.FileCount;
+    }
+
+    CleanupCategory& category_;
+    const std::function<void()>& processMessages_;
+    const bool& cancelRequested_;
+    std::uint64_t classified_ = 0;
+};
+
+} // namespace
+
+void ScanCategory(CleanupCategory& category, const std::function<void()>& processMessages,
+                  const bool& cancelRequested) {
+    Walk(category, processMessages, cancelRequested).Run();
+}
+
+} // namespace analysis

@@ -1,0 +1,51 @@
+#pragma once
+// A user profile on the scratch drive: local application data, program data and a Windows folder of its
+// own, with the process environment and the Windows-folder query pointed at them while it lives.
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+#include "support/Environment.h"
+#include "support/TempTree.h"
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+class Profile {
+public:
+    Profile()
+        : local(tree.Folder(L"Local")), programData(tree.Folder(L"ProgramData")), windows(tree.Folder(L"Windows")),
+          localEnvironment_(L"LOCALAPPDATA", local), programDataEnvironment_(L"ProgramData", programData) {
+        overrides_->windowsDirectory = [folder = windows]() -> std::optional<std::wstring> { return folder; };
+        SetFormatSettings({L',', L':'});
+    }
+
+    // A path below local application data, e.g. L"Temp\\a.tmp".
+    std::wstring Local(std::wstring_view relative) const { return local + L"\\" + std::wstring(relative); }
+
+    TempTree tree;
+    const std::wstring local;
+    const std::wstring programData;
+    const std::wstring windows;
+
+private:
+    ScopedEnvironment localEnvironment_;
+    ScopedEnvironment programDataEnvironment_;
+    win::ScopedOverrides overrides_;
+};
+
+// The names of a folder's entries in the order the file system lists them, without "." and "..".
+inline std::vector<std::wstring> ListedNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry{};
+    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
+    if (!listing.find) return names;
+    do {
+        std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
+    return names;
+}
+
+} // namespace fixture
