@@ -1,0 +1,106 @@
+#pragma once
+// The main window: every control of both tabs, the window's state and its event handlers.
+//
+// Handlers are public, as a form's event handlers are (tests call them as a click would). The state and
+// the private methods stay private; tests reach them through TForm1Peer, a friend template that the test
+// support defines (tests/app/FormHarness.h). A test that needs one of its own subsystem's private helpers
+// specialises TForm1Peer for a tag type of its own:
+//     template <> struct TForm1Peer<struct MyTag> { static void Helper(TForm1& f) { f.SomeHelper(); } };
+#include "analysis/CleanupCategory.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "ui/PageControl.h"
+
+#include <string>
+#include <vector>
+
+template <typename Tag> struct TForm1Peer;
+
+class TForm1 : public ui::Form {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Controls, in the form definition's order.
+    ui::PageControl Pages;
+    ui::TabSheet CleanerTab;
+    ui::TabSheet FinderTab;
+    ui::Label DriveCaption;
+    ui::Label LimitCaption;
+    ui::ComboBox DriveBox;
+    ui::ComboBox LimitBox;
+    ui::Button FindButton;
+    ui::Button FindCancelButton;
+    ui::Button OpenFolderButton;
+    ui::Label FindStatus;
+    ui::ListView LargeResults;
+    ui::Label FinderHint;
+    ui::Label TitleLabel;
+    ui::Label SubLabel;
+    ui::Label DiskLabel;
+    ui::Label StatusLabel;
+    ui::ListView Results;
+    ui::Button ScanButton;
+    ui::Button CancelButton;
+    ui::Button DetailsButton;
+    ui::Button LegalButton;
+    ui::Button CleanButton;
+    ui::Button AllButton;
+    ui::Button NoneButton;
+    ui::Button AdminButton;
+    ui::Label SelectionLabel;
+    ui::ProgressBar Progress;
+    ui::Memo DetailsMemo;
+
+    // Event handlers.
+    void FormCloseQuery(bool& canClose);
+    void PagesChanging(bool& allowChange);
+    void SelectionChanged();
+    void ScanClick();
+    void CancelClick();
+    void DetailsClick();
+    void LegalClick();
+    void CleanClick();
+    void AllButtonClick();
+    void NoneButtonClick();
+    void AdminButtonClick();
+    void FindClick();
+    void FindCancelClick();
+    void OpenFolderClick();
+
+private:
+    template <typename Tag> friend struct TForm1Peer;
+
+    std::vector<CleanupCategory> FCategories;
+    bool FBusy = false;
+    bool FCancelRequested = false;
+    bool FAnalysisComplete = false;
+
+    // Window and controls (MainForm.cpp).
+    void CreateControls();
+    void CreateCleanerControls();
+    void CreateFinderControls();
+    void BindEvents();
+
+    // System-drive summary.
+    void UpdateDriveSummary();
+
+    // Analysis run
+    void BuildCatalogue();
+    void AddCategory(const std::wstring& name, const std::wstring& path);
+    void AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot);
+    void ScanCategory(CleanupCategory& category);
+    void UpdateCategoryRow(int row, const std::wstring& status);
+    void UpdateSelectionSummary();
+    // (analysis helpers below this line)
+    // end of Analysis run
+
+    // Cleanup run
+    // (cleanup helpers below this line)
+    // end of Cleanup run
+
+    // Large-file finder
+    void FillFinderChoices();
+    // (finder helpers below this line)
+    // end of Large-file finder
+};

@@ -1,0 +1,5 @@
+#include "app/MainForm.h"
+
+// Placeholder until the cleanup run is written.
+
+void TForm1::CleanClick() {}

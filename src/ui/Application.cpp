@@ -1,0 +1,122 @@
+#include "ui/Application.h"
+
+#include "ui/Form.h"
+
+#include <commctrl.h>
+
+namespace ui {
+
+namespace {
+
+MessageBoxHook& Hook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : saved_(std::move(Hook())) {
+    Hook() = std::move(hook);
+}
+
+ScopedMessageBoxHook::~ScopedMessageBoxHook() {
+    Hook() = std::move(saved_);
+}
+
+int ShowMessageBox(const MessageBoxRequest& request) {
+    if (Hook()) return Hook()(request);
+    return ::MessageBoxW(request.owner, request.text.c_str(), request.caption.c_str(), request.flags);
+}
+
+Application& App() {
+    static Application application;
+    return application;
+}
+
+void ShowMessage(const std::wstring& text) {
+    Form* owner = App().MainForm();
+    ShowMessageBox({owner ? owner->Handle() : nullptr, text, App().Title(), MB_OK});
+}
+
+void Application::Initialize() {
+    // Without a manifest (test executables) the process is made DPI-aware here; with one this call fails
+    // harmlessly because the awareness is already set.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    terminated_ = false;
+}
+
+void Application::Run() {
+    if (!mainForm_) return;
+    mainForm_->Show();
+    running_ = true;
+    MSG message;
+    while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!TranslateKeyboard(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    running_ = false;
+}
+
+bool Application::TranslateKeyboard(MSG& message) {
+    return mainForm_ && !mainForm_->Closed() && mainForm_->PreTranslateMessage(message);
+}
+
+void Application::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            break;
+        }
+        if (!TranslateKeyboard(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void Application::MainFormDestroyed(Form& form) {
+    terminated_ = true;
+    if (running_) PostQuitMessage(0);
+}
+
+void Application::ResetMainForm() {
+    mainForm_ = nullptr;
+    terminated_ = false;
+}
+
+int Application::MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags) {
+    return ShowMessageBox({mainForm_ && !mainForm_->Closed() ? mainForm_->Handle() : nullptr, text, caption, flags});
+}
+
+void Application::ShowException(const Exception& error) {
+    MessageBox(error.Message(), Title(), MB_OK | MB_ICONSTOP);
+}
+
+std::wstring Application::ExeName() const {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring Application::Title() const {
+    std::wstring name = ExeName();
+    size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos) name.erase(dot);
+    return name;
+}
+
+} // namespace ui

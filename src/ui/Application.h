@@ -1,0 +1,95 @@
+#pragma once
+// The application object: start-up, the message loop, message boxes and the display of escaped exceptions.
+#include "ui/Exception.h"
+
+#include <windows.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace ui {
+
+class Form;
+
+// One message box as the program asked for it; the hook below sees exactly this.
+struct MessageBoxRequest {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT flags = 0;
+};
+
+// Replaces the real MessageBoxW for every box the program shows (tests read and answer them here).
+// Returns the pressed button (IDOK, IDYES, IDNO ...).
+using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+
+// Installs a hook for its lifetime and restores the previous one afterwards.
+class ScopedMessageBoxHook {
+public:
+    explicit ScopedMessageBoxHook(MessageBoxHook hook);
+    ~ScopedMessageBoxHook();
+    ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
+    ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;
+
+private:
+    MessageBoxHook saved_;
+};
+
+class Application {
+public:
+    // Common controls, per-monitor DPI awareness where the manifest has not set it.
+    void Initialize();
+    bool MainFormOnTaskBar = false;
+
+    // Creates the form; the first form created becomes the main form, whose closing ends Run.
+    template <typename T> void CreateForm(std::unique_ptr<T>& form) {
+        form = std::make_unique<T>();
+        if (!mainForm_) mainForm_ = form.get();
+    }
+    // Shows the main form and dispatches messages until it has closed.
+    void Run();
+    // Dispatches every pending message, then returns.
+    void ProcessMessages();
+    bool Terminated() const { return terminated_; }
+    // The main form has been destroyed: Run ends.
+    void MainFormDestroyed(Form& form);
+    Form* MainForm() const { return mainForm_; }
+    // Forgets the main form, so that a test can build the next one in the same process.
+    void ResetMainForm();
+
+    // The question box: text, explicit caption and style flags; returns the pressed button.
+    int MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags);
+    void ShowException(const Exception& error);
+    // The full path of the running executable.
+    std::wstring ExeName() const;
+    // The default title: the executable's file name without its extension.
+    std::wstring Title() const;
+
+private:
+    bool TranslateKeyboard(MSG& message);
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool running_ = false;
+};
+
+Application& App();
+
+// The plain message box: the text, no icon, one OK button, the application's title as caption.
+void ShowMessage(const std::wstring& text);
+
+// Every box goes through here (the hook, else MessageBoxW).
+int ShowMessageBox(const MessageBoxRequest& request);
+
+// Runs an event handler; an exception that escapes it is shown by the application object and the program goes on.
+template <typename F> void Guarded(F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const Exception& error) {
+        App().ShowException(error);
+    } catch (...) {
+        App().ShowException(Exception(L""));
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,259 @@
+#include "ui/Control.h"
+
+#include "ui/Application.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace ui {
+
+namespace {
+
+const wchar_t kControlProperty[] = L"Ordaxo.Control";
+
+HBRUSH WhiteBrush() {
+    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+} // namespace
+
+HFONT FontFor(const FontSpec& font, UINT dpi) {
+    // Fonts live as long as the process: there are only a few specs, and controls share them.
+    static std::map<std::tuple<std::wstring, int, bool, UINT>, HFONT> cache;
+    auto key = std::make_tuple(font.face, font.height, font.bold, dpi);
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    LOGFONTW logFont{};
+    logFont.lfHeight = MulDiv(font.height, static_cast<int>(dpi), 96);
+    logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfQuality = CLEARTYPE_QUALITY;
+    font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    HFONT created = CreateFontIndirectW(&logFont);
+    cache.emplace(key, created);
+    return created;
+}
+
+// ---- Control ----
+
+Control::~Control() {
+    if (parent_) parent_->RemoveChild(*this);
+    // The parent window destroys the child window; from now on its notifications reach no wrapper.
+    if (handle_ && IsWindow(handle_)) RemovePropW(handle_, kControlProperty);
+}
+
+Control* Control::FromHandle(HWND window) {
+    return window ? static_cast<Control*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+void Control::CreateChild(Container& parent, const CreateParams& params) {
+    parent_ = &parent;
+    design_ = params.bounds;
+    anchors_ = params.anchors;
+    tabOrder_ = params.tabOrder;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | params.style;
+    handle_ = CreateWindowExW(params.exStyle, params.className, std::wstring(params.caption).c_str(), style, 0, 0,
+                              Scale(design_.width), Scale(design_.height), parent.Handle(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!handle_) throw Exception(L"Das Steuerelement konnte nicht angelegt werden.");
+    SetPropW(handle_, kControlProperty, this);
+    parent.AddChild(*this);
+    Relayout();
+}
+
+bool Control::Enabled() const {
+    return IsWindowEnabled(handle_) != FALSE;
+}
+void Control::SetEnabled(bool on) {
+    EnableWindow(handle_, on ? TRUE : FALSE);
+}
+bool Control::Visible() const {
+    return (GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+void Control::SetVisible(bool on) {
+    ShowWindow(handle_, on ? SW_SHOWNA : SW_HIDE);
+}
+void Control::SetFocus() {
+    ::SetFocus(handle_);
+}
+
+std::wstring Control::Text() const {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Control::SetText(std::wstring_view text) {
+    SetWindowTextW(handle_, std::wstring(text).c_str());
+    if (design_.width == 0 || design_.height == 0) Relayout();
+}
+
+bool Control::IsTabStop() const {
+    return (GetWindowLongW(handle_, GWL_STYLE) & WS_TABSTOP) != 0;
+}
+
+RECT Control::CurrentRect() const {
+    RECT rect{};
+    GetWindowRect(handle_, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+UINT Control::Dpi() const {
+    return parent_ ? parent_->Dpi() : 96;
+}
+int Control::Scale(int designPixels) const {
+    return MulDiv(designPixels, static_cast<int>(Dpi()), 96);
+}
+
+void Control::SetFontSpec(const FontSpec& font) {
+    font_ = font;
+    fontDpi_ = 0;
+    if (handle_) Relayout();
+}
+
+void Control::ApplyFont() {
+    HFONT font = FontFor(font_, Dpi());
+    if (font != hfont_) {
+        hfont_ = font;
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    fontDpi_ = Dpi();
+}
+
+SIZE Control::PreferredSize() const {
+    return SIZE{Scale(design_.width), Scale(design_.height)};
+}
+
+void Control::Relayout() {
+    if (!handle_ || !parent_) return;
+    if (fontDpi_ != Dpi()) ApplyFont();
+    // Anchored edges keep their design distance to the parent's edges, scaled like everything else.
+    RECT client{};
+    GetClientRect(parent_->Handle(), &client);
+    SIZE designParent = parent_->DesignClientSize();
+    SIZE size = PreferredSize();
+    int left = Scale(design_.left);
+    int top = Scale(design_.top);
+    int rightGap = Scale(designParent.cx - design_.left - design_.width);
+    int bottomGap = Scale(designParent.cy - design_.top - design_.height);
+    if (anchors_ & kAnchorRight) {
+        if (anchors_ & kAnchorLeft)
+            size.cx = std::max(0, static_cast<int>(client.right) - left - rightGap);
+        else
+            left = client.right - rightGap - size.cx;
+    }
+    if (anchors_ & kAnchorBottom) {
+        if (anchors_ & kAnchorTop)
+            size.cy = std::max(0, static_cast<int>(client.bottom) - top - bottomGap);
+        else
+            top = client.bottom - bottomGap - size.cy;
+    }
+    SetWindowPos(handle_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- Container ----
+
+Container::~Container() {
+    Detach();
+}
+
+ATOM Container::RegisterContainerClass(const wchar_t* className) {
+    WNDCLASSEXW existing{sizeof existing};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &existing)) return 1;
+    WNDCLASSEXW windowClass{sizeof windowClass};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = ContainerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = WhiteBrush();
+    windowClass.lpszClassName = className;
+    return RegisterClassExW(&windowClass);
+}
+
+void Container::Attach(HWND window) {
+    window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Container::Detach() {
+    if (window_ && IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+}
+
+void Container::AddChild(Control& control) {
+    children_.push_back(&control);
+    std::stable_sort(children_.begin(), children_.end(), [](const Control* a, const Control* b) {
+        // Controls outside the keyboard cycle go last; the rest by tab order.
+        auto rank = [](const Control* c) { return c->TabOrder() < 0 ? 1 << 30 : c->TabOrder(); };
+        return rank(a) < rank(b);
+    });
+    // The dialog manager walks siblings in z-order, so z-order follows tab order.
+    HWND after = HWND_TOP;
+    for (Control* child : children_) {
+        SetWindowPos(child->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = child->Handle();
+    }
+}
+
+void Container::RemoveChild(Control& control) {
+    std::erase(children_, &control);
+}
+
+void Container::LayoutChildren() {
+    for (Control* child : children_)
+        child->Relayout();
+}
+
+LRESULT Container::Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    switch (message) {
+    case WM_COMMAND: {
+        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
+        if (!control) return 0;
+        handled = true;
+        Guarded([&] { control->HandleCommand(HIWORD(wParam)); });
+        return 0;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        Control* control = Control::FromHandle(header->hwndFrom);
+        if (!control) return 0;
+        LRESULT result = 0;
+        Guarded([&] { result = control->HandleNotify(*header, handled); });
+        return result;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // White behind labels, buttons and the read-only memo, as on the form itself.
+        auto dc = reinterpret_cast<HDC>(wParam);
+        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, control ? control->TextColour() : GetSysColor(COLOR_WINDOWTEXT));
+        handled = true;
+        return reinterpret_cast<LRESULT>(WhiteBrush());
+    }
+    case WM_SIZE:
+        LayoutChildren();
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        self = static_cast<Container*>(create->lpCreateParams);
+        if (self) self->Attach(window);
+    }
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (self->HandleMessage(message, wParam, lParam, result)) return result;
+    bool handled = false;
+    result = self->Route(message, wParam, lParam, handled);
+    if (handled) return result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace ui

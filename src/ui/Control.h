@@ -1,0 +1,152 @@
+#pragma once
+// The base of every control wrapper: one child window of a standard Win32 class, placed in 96-DPI design
+// units with VCL-style anchors, and the container windows (form, tab page) that lay out and route for it.
+#include <windows.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum Anchor : unsigned {
+    kAnchorLeft = 1,
+    kAnchorTop = 2,
+    kAnchorRight = 4,
+    kAnchorBottom = 8,
+    kAnchorDefault = kAnchorLeft | kAnchorTop,
+    kAnchorAll = kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom,
+};
+
+// Position and size at 96 DPI, relative to the parent's client area. A width or height of 0 on a label means
+// "size to the caption".
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A font as the form definition names it: height in design pixels (negative = character height).
+struct FontSpec {
+    std::wstring face = L"Segoe UI";
+    int height = -13;
+    bool bold = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+class Container;
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    HWND Handle() const { return handle_; }
+    bool Enabled() const;
+    void SetEnabled(bool on);
+    bool Visible() const;
+    void SetVisible(bool on);
+    std::wstring Text() const;
+    void SetText(std::wstring_view text);
+    void SetFocus();
+
+    const Bounds& DesignBounds() const { return design_; }
+    unsigned Anchors() const { return anchors_; }
+    // Current position and size in pixels, relative to the parent's client area.
+    RECT CurrentRect() const;
+
+    // The wrapper that owns a child window (nullptr for windows the layer did not create).
+    static Control* FromHandle(HWND window);
+
+    // Re-applies font and position for the container's current DPI and client size.
+    virtual void Relayout();
+    // Tab order within the container; -1 keeps it out of the keyboard cycle.
+    int TabOrder() const { return tabOrder_; }
+    bool IsTabStop() const;
+    // A control that holds further controls (the page control: its active page) for the keyboard cycle.
+    virtual Container* ActiveChildContainer() const { return nullptr; }
+
+protected:
+    friend class Container;
+    struct CreateParams {
+        const wchar_t* className = nullptr;
+        DWORD style = 0;
+        DWORD exStyle = 0;
+        std::wstring_view caption;
+        Bounds bounds;
+        unsigned anchors = kAnchorDefault;
+        int tabOrder = -1;
+    };
+    // The one creation path for child controls: window, font, position and anchors.
+    void CreateChild(Container& parent, const CreateParams& params);
+
+    Container* Parent() const { return parent_; }
+    UINT Dpi() const;
+    int Scale(int designPixels) const;
+    // The font this control shows; defaults to the form's font.
+    const FontSpec& Font() const { return font_; }
+    void SetFontSpec(const FontSpec& font);
+    // Pixel size the control wants when its design size is 0 (auto size); default: the design size scaled.
+    virtual SIZE PreferredSize() const;
+    virtual void ApplyFont();
+
+    // Notifications from the container (WM_COMMAND code, WM_NOTIFY) and colours (WM_CTLCOLOR*).
+    virtual void HandleCommand(WORD code) {}
+    virtual LRESULT HandleNotify(const NMHDR& header, bool& handled) { return 0; }
+    virtual COLORREF TextColour() const { return GetSysColor(COLOR_WINDOWTEXT); }
+
+    HWND handle_ = nullptr;
+
+private:
+    Container* parent_ = nullptr;
+    Bounds design_;
+    unsigned anchors_ = kAnchorDefault;
+    int tabOrder_ = -1;
+    FontSpec font_;
+    HFONT hfont_ = nullptr;
+    UINT fontDpi_ = 0;
+};
+
+// A window that holds controls: lays them out on resize, routes their notifications back to them and
+// paints a white background behind them.
+class Container {
+public:
+    Container() = default;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+    virtual ~Container();
+
+    HWND Handle() const { return window_; }
+    virtual UINT Dpi() const = 0;
+    // The client size in design pixels against which anchored children keep their distances.
+    SIZE DesignClientSize() const { return designClient_; }
+    // Children in tab order (the keyboard cycle), containers included.
+    const std::vector<Control*>& Children() const { return children_; }
+    void LayoutChildren();
+
+protected:
+    friend class Control;
+    static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Messages the concrete container handles itself; return true when done.
+    virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
+    void Attach(HWND window);
+    void Detach();
+    void SetDesignClientSize(SIZE size) { designClient_ = size; }
+    static ATOM RegisterContainerClass(const wchar_t* className);
+
+    HWND window_ = nullptr;
+
+private:
+    LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    void AddChild(Control& control);
+    void RemoveChild(Control& control);
+    std::vector<Control*> children_;
+    SIZE designClient_{};
+};
+
+// The GDI font for a spec at a DPI, cached for the life of the process (a handful of distinct fonts).
+HFONT FontFor(const FontSpec& font, UINT dpi);
+
+} // namespace ui

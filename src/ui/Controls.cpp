@@ -1,0 +1,355 @@
+#include "ui/Controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace ui {
+
+// ---- Label ----
+
+void Label::Create(Container& parent, const Bounds& at, std::wstring_view caption, const Options& options) {
+    FontSpec font = options.hasOwnFont ? options.ownFont : FontSpec{};
+    if (options.bold) font.bold = true;
+    SetFontSpec(font);
+    colour_ = options.colour;
+    bool autoSize = at.width == 0 || at.height == 0;
+    // No prefix: an ampersand in a path or name is text, not a mnemonic.
+    DWORD style = SS_NOPREFIX | ((autoSize || !options.wordWrap) ? SS_LEFTNOWORDWRAP : SS_LEFT);
+    CreateChild(parent, {.className = L"STATIC", .style = style, .caption = caption, .bounds = at});
+}
+
+void Label::Create(Container& parent, const Bounds& at, std::wstring_view caption) {
+    Create(parent, at, caption, Options{});
+}
+
+bool Label::AutoSize() const {
+    return DesignBounds().width == 0 || DesignBounds().height == 0;
+}
+
+SIZE Label::PreferredSize() const {
+    if (!AutoSize()) return Control::PreferredSize();
+    std::wstring text = Text();
+    HDC dc = GetDC(handle_);
+    HGDIOBJ old = SelectObject(dc, FontFor(Font(), Dpi()));
+    RECT rect{0, 0, 0, 0};
+    // An empty caption still has the height of one line, as a VCL label has.
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    return SIZE{text.empty() ? 0 : rect.right, rect.bottom};
+}
+
+COLORREF Label::TextColour() const {
+    return colour_ == kDefaultColour ? Control::TextColour() : colour_;
+}
+
+// ---- Button ----
+
+void Button::Create(Container& parent, const Bounds& at, unsigned anchors, std::wstring_view caption, int tabOrder) {
+    CreateChild(parent, {.className = L"BUTTON",
+                         .style = WS_TABSTOP | BS_PUSHBUTTON,
+                         .caption = caption,
+                         .bounds = at,
+                         .anchors = anchors,
+                         .tabOrder = tabOrder});
+}
+
+void Button::Click() {
+    if (Enabled() && IsWindowVisible(handle_) && onClick) onClick();
+}
+
+void Button::HandleCommand(WORD code) {
+    if (code == BN_CLICKED && onClick) onClick();
+}
+
+// ---- ComboBox ----
+
+void ComboBox::Create(Container& parent, const Bounds& at, int tabOrder) {
+    // The window height includes the dropped-down list; the closed box takes the design height (ApplyFont).
+    CreateChild(parent, {.className = L"COMBOBOX",
+                         .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                         .bounds = at,
+                         .tabOrder = tabOrder});
+}
+
+void ComboBox::ApplyFont() {
+    Control::ApplyFont();
+    // The selection field's height: the design height less the box's borders.
+    int fieldHeight = Scale(DesignBounds().height) - 6;
+    if (fieldHeight > 0) SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
+}
+
+int ComboBox::AddItem(std::wstring_view text) {
+    std::wstring item(text);
+    return static_cast<int>(SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+}
+
+int ComboBox::Count() const {
+    return static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0));
+}
+
+std::wstring ComboBox::Item(int index) const {
+    LRESULT length = SendMessageW(handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(handle_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void ComboBox::ClearItems() {
+    SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+}
+int ComboBox::ItemIndex() const {
+    return static_cast<int>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
+}
+void ComboBox::SetItemIndex(int index) {
+    SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::wstring ComboBox::SelectedText() const {
+    int index = ItemIndex();
+    return index < 0 ? std::wstring() : Item(index);
+}
+
+void ComboBox::HandleCommand(WORD code) {
+    if (code == CBN_SELCHANGE && onChange) onChange();
+}
+
+// ---- Memo ----
+
+void Memo::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder) {
+    CreateChild(parent, {.className = L"EDIT",
+                         .style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                         .exStyle = WS_EX_CLIENTEDGE,
+                         .bounds = at,
+                         .anchors = anchors,
+                         .tabOrder = tabOrder});
+}
+
+void Memo::AddLine(std::wstring_view line) {
+    // The edit control breaks lines only at CR LF.
+    std::wstring text;
+    if (GetWindowTextLengthW(handle_) > 0) text = L"\r\n";
+    for (wchar_t c : line) {
+        if (c == L'\n' && (text.empty() || text.back() != L'\r')) text += L'\r';
+        text += c;
+    }
+    int end = GetWindowTextLengthW(handle_);
+    SendMessageW(handle_, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageW(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::vector<std::wstring> Memo::Lines() const {
+    std::vector<std::wstring> lines;
+    std::wstring text = Text();
+    if (text.empty()) return lines;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(L"\r\n", start);
+        lines.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+void Memo::Clear() {
+    SetWindowTextW(handle_, L"");
+}
+
+// ---- ProgressBar ----
+
+void ProgressBar::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder) {
+    CreateChild(parent, {.className = PROGRESS_CLASSW, .bounds = at, .anchors = anchors, .tabOrder = tabOrder});
+    SetMax(100);
+}
+
+int ProgressBar::Max() const {
+    return static_cast<int>(SendMessageW(handle_, PBM_GETRANGE, FALSE, 0));
+}
+void ProgressBar::SetMax(int maximum) {
+    SendMessageW(handle_, PBM_SETRANGE32, 0, maximum);
+}
+int ProgressBar::Position() const {
+    return static_cast<int>(SendMessageW(handle_, PBM_GETPOS, 0, 0));
+}
+void ProgressBar::SetPosition(int position) {
+    SendMessageW(handle_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+// ---- ListView ----
+
+void ListView::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder, std::vector<Column> columns,
+                      const Options& options) {
+    columns_ = std::move(columns);
+    CreateChild(parent, {.className = WC_LISTVIEWW,
+                         .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
+                         .exStyle = WS_EX_CLIENTEDGE,
+                         .bounds = at,
+                         .anchors = anchors,
+                         .tabOrder = tabOrder});
+    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | (options.checkBoxes ? LVS_EX_CHECKBOXES : 0);
+    SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    columnDpi_ = Dpi();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = columns_[i].caption.data();
+        column.cx = Scale(columns_[i].width);
+        column.iSubItem = static_cast<int>(i);
+        SendMessageW(handle_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void ListView::ApplyFont() {
+    Control::ApplyFont();
+    // Column widths follow the DPI (keeping any width the user dragged, in proportion).
+    if (columnDpi_ == Dpi()) return;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        int width = MulDiv(ColumnWidth(i), static_cast<int>(Dpi()), static_cast<int>(columnDpi_));
+        SendMessageW(handle_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), width);
+    }
+    columnDpi_ = Dpi();
+}
+
+std::wstring ListView::ColumnCaption(int column) const {
+    wchar_t buffer[256] = {};
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = buffer;
+    info.cchTextMax = 256;
+    SendMessageW(handle_, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
+    return buffer;
+}
+
+int ListView::ColumnWidth(int column) const {
+    return static_cast<int>(SendMessageW(handle_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+int ListView::Count() const {
+    return static_cast<int>(SendMessageW(handle_, LVM_GETITEMCOUNT, 0, 0));
+}
+
+int ListView::Add(std::wstring_view caption, const std::vector<std::wstring>& subItems) {
+    std::wstring text(caption);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = Count();
+    item.pszText = text.data();
+    item.lParam = 0; // number of sub-items given so far
+    int row = static_cast<int>(SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    for (size_t i = 0; i < subItems.size(); ++i)
+        SetSubItem(row, static_cast<int>(i), subItems[i]);
+    return row;
+}
+
+void ListView::Clear() {
+    SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
+}
+
+std::wstring ListView::Caption(int row) const {
+    return SubItem(row, -1);
+}
+
+void ListView::SetCaption(int row, std::wstring_view caption) {
+    std::wstring text(caption);
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text.data();
+    SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+int ListView::SubItemCount(int row) const {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!SendMessageW(handle_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+    return static_cast<int>(item.lParam);
+}
+
+std::wstring ListView::SubItem(int row, int index) const {
+    if (row < 0 || row >= Count()) return {};
+    // Sub-item index -1 is the caption (column 0).
+    std::wstring buffer(1024, L'\0');
+    for (;;) {
+        LVITEMW item{};
+        item.iSubItem = index + 1;
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        auto length = static_cast<size_t>(
+            SendMessageW(handle_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        if (length + 1 < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void ListView::SetSubItem(int row, int index, std::wstring_view text) {
+    int count = SubItemCount(row);
+    for (int i = count; i < index; ++i)
+        SetSubItem(row, i, L"");
+    std::wstring value(text);
+    LVITEMW item{};
+    item.iSubItem = index + 1;
+    item.pszText = value.data();
+    SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (index + 1 > count) {
+        LVITEMW param{};
+        param.mask = LVIF_PARAM;
+        param.iItem = row;
+        param.lParam = index + 1;
+        SendMessageW(handle_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&param));
+    }
+}
+
+bool ListView::Checked(int row) const {
+    if (row < 0 || row >= Count()) return false;
+    auto state =
+        static_cast<UINT>(SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+    return (state >> 12) == 2;
+}
+
+void ListView::SetChecked(int row, bool on) {
+    LVITEMW item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+    SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+int ListView::SelectedIndex() const {
+    return static_cast<int>(SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ListView::SetSelectedIndex(int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    if (row < 0) return;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void ListView::BeginUpdate() {
+    if (updateDepth_++ == 0) SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
+}
+
+void ListView::EndUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+    SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
+    if (header.code == LVN_ITEMCHANGED && onChange) {
+        handled = true;
+        onChange();
+    }
+    return 0;
+}
+
+} // namespace ui

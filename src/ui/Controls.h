@@ -1,0 +1,153 @@
+#pragma once
+// The small control wrappers the window uses: label (STATIC), button (BUTTON), drop-down list (COMBOBOX),
+// read-only memo (EDIT), progress bar (msctls_progress32) and report list view (SysListView32).
+#include "ui/Control.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// A caption; a design width or height of 0 makes it size itself to the caption (on one line).
+class Label : public Control {
+public:
+    static constexpr COLORREF kDefaultColour = 0xFF000000; // the window text colour
+    struct Options {
+        bool bold = false;
+        bool wordWrap = false; // only for fixed-size labels
+        FontSpec ownFont{};    // used when hasOwnFont
+        bool hasOwnFont = false;
+        COLORREF colour = kDefaultColour;
+    };
+    void Create(Container& parent, const Bounds& at, std::wstring_view caption, const Options& options);
+    void Create(Container& parent, const Bounds& at, std::wstring_view caption);
+    std::wstring Caption() const { return Text(); }
+    void SetCaption(std::wstring_view caption) { SetText(caption); }
+    bool AutoSize() const;
+
+protected:
+    SIZE PreferredSize() const override;
+    COLORREF TextColour() const override;
+
+private:
+    COLORREF colour_ = kDefaultColour;
+};
+
+class Button : public Control {
+public:
+    std::function<void()> onClick;
+    void Create(Container& parent, const Bounds& at, unsigned anchors, std::wstring_view caption, int tabOrder);
+    std::wstring Caption() const { return Text(); }
+    // As a user's click: runs onClick only while the button is enabled and visible.
+    void Click();
+
+protected:
+    void HandleCommand(WORD code) override;
+};
+
+// A drop-down list without free text.
+class ComboBox : public Control {
+public:
+    std::function<void()> onChange;
+    void Create(Container& parent, const Bounds& at, int tabOrder);
+    int AddItem(std::wstring_view text);
+    int Count() const;
+    std::wstring Item(int index) const;
+    void ClearItems();
+    // The selected item's index, -1 when none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    // The selected item's text; empty when none.
+    std::wstring SelectedText() const;
+
+protected:
+    void ApplyFont() override;
+    void HandleCommand(WORD code) override;
+};
+
+// A read-only multi-line text with a vertical scroll bar.
+class Memo : public Control {
+public:
+    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder);
+    // Appends one line; a line feed inside it starts a further line on screen.
+    void AddLine(std::wstring_view line);
+    // The lines as shown (a text added with line feeds counts as several lines).
+    std::vector<std::wstring> Lines() const;
+    void Clear();
+};
+
+class ProgressBar : public Control {
+public:
+    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder);
+    int Max() const;
+    void SetMax(int maximum);
+    int Position() const;
+    void SetPosition(int position);
+};
+
+// A report-style list view; rows have a caption and sub-items (index 0 is the second column).
+class ListView : public Control {
+public:
+    struct Column {
+        std::wstring caption;
+        int width = 0; // design pixels
+    };
+    struct Options {
+        bool checkBoxes = false;
+    };
+    // Every change of a row (text, selection, tick) as the control reports it.
+    std::function<void()> onChange;
+
+    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder, std::vector<Column> columns,
+                const Options& options);
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    std::wstring ColumnCaption(int column) const;
+    // Current width in pixels.
+    int ColumnWidth(int column) const;
+
+    int Count() const;
+    // Appends a row and returns its index.
+    int Add(std::wstring_view caption, const std::vector<std::wstring>& subItems = {});
+    void Clear();
+    std::wstring Caption(int row) const;
+    void SetCaption(int row, std::wstring_view caption);
+    // Sub-items the row has been given (a row added with none has 0).
+    int SubItemCount(int row) const;
+    std::wstring SubItem(int row, int index) const;
+    // Sets sub-item index; missing sub-items before it become empty texts.
+    void SetSubItem(int row, int index, std::wstring_view text);
+    bool Checked(int row) const; // false for a row that does not exist
+    void SetChecked(int row, bool on);
+    // The selected row, -1 when none.
+    int SelectedIndex() const;
+    void SetSelectedIndex(int row);
+    // Brackets many changes so that the control repaints once; nestable.
+    void BeginUpdate();
+    void EndUpdate();
+
+protected:
+    LRESULT HandleNotify(const NMHDR& header, bool& handled) override;
+    void ApplyFont() override;
+
+private:
+    std::vector<Column> columns_;
+    int updateDepth_ = 0;
+    UINT columnDpi_ = 96;
+};
+
+// Wraps BeginUpdate/EndUpdate for a scope.
+class ListUpdate {
+public:
+    explicit ListUpdate(ListView& list) : list_(list) { list_.BeginUpdate(); }
+    ~ListUpdate() { list_.EndUpdate(); }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+
+private:
+    ListView& list_;
+};
+
+} // namespace ui
