@@ -1,0 +1,387 @@
+#include "analysis/CategoryScanner.h"
+
+#include "ProfileFixture.h"
+#include "fs/WinOps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+using fixture::TempTree;
+
+// Records what the walk touched, through the observers of the operations layer.
+struct Observed {
+    std::vector<std::wstring> listings; // folders whose listing started
+    std::vector<std::wstring> opened;   // files opened
+
+    explicit Observed(win::ScopedOverrides& overrides) {
+        overrides->onListingStarted = [this](const std::wstring& pattern, HANDLE) {
+            listings.push_back(pattern.substr(0, pattern.size() - 2)); // without "\*"
+        };
+        overrides->onFileOpened = [this](const std::wstring& path, HANDLE) { opened.push_back(path); };
+    }
+    bool Touched(const std::wstring& prefix) const {
+        auto under = [&](const std::wstring& path) { return path.starts_with(prefix); };
+        return std::any_of(listings.begin(), listings.end(), under) || std::any_of(opened.begin(), opened.end(), under);
+    }
+};
+
+class CategoryScanner : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
+
+    CleanupCategory Scan(const std::wstring& root, bool thumbnailsOnly = false) {
+        CleanupCategory category;
+        category.Name = L"Test";
+        category.Path = root;
+        category.ThumbnailsOnly = thumbnailsOnly;
+        analysis::ScanCategory(
+            category, [this] { Pump(); }, cancel);
+        return category;
+    }
+    void Pump() {
+        ++pumps;
+        if (onPump) onPump();
+    }
+
+    std::vector<std::wstring> Paths(const CleanupCategory& category) {
+        std::vector<std::wstring> paths;
+        for (const ScannedFile& file : category.Files)
+            paths.push_back(file.Path);
+        return paths;
+    }
+
+    TempTree tree;
+    win::ScopedOverrides overrides;
+    bool cancel = false;
+    int pumps = 0;
+    std::function<void()> onPump;
+
+private:
+    long handlesBefore_ = win::OpenHandleCount();
+};
+
+struct RootCase {
+    const char* label;
+    std::function<std::wstring(TempTree&)> root;
+    bool missing;
+};
+
+TEST_F(CategoryScanner, UnusableRootIsMissingOrIncompleteWithoutASkip) {
+    const RootCase cases[] = {
+        {"absent folder", [](TempTree& t) { return t.Path(L"absent"); }, true},
+        {"absent parent", [](TempTree& t) { return t.Path(L"absent\\Temp"); }, true},
+        {"empty path", [](TempTree&) { return std::wstring(); }, false},
+        {"root is a link", [](TempTree& t) { return t.Symlink(t.Folder(L"target"), L"link"); }, false},
+        {"root below a link",
+         [](TempTree& t) {
+             t.Folder(L"up\\Temp");
+             return t.Symlink(t.Path(L"up"), L"uplink") + L"\\Temp";
+         },
+         false},
+        {"root is a file", [](TempTree& t) { return t.File(L"file.txt", 4); }, false},
+        {"removable drive", [](TempTree&) { return std::wstring(L"R:\\"); }, false},
+    };
+    for (const RootCase& c : cases) {
+        TempTree local;
+        Observed observed(overrides);
+        CleanupCategory category = Scan(c.root(local));
+        EXPECT_EQ(category.Missing, c.missing) << c.label;
+        EXPECT_EQ(category.Incomplete, !c.missing) << c.label;
+        EXPECT_EQ(category.SkippedCount + category.FileCount + category.TotalBytes, 0u) << c.label;
+        EXPECT_TRUE(observed.listings.empty()) << c.label;
+        EXPECT_EQ(pumps, 0) << c.label;
+    }
+}
+
+TEST_F(CategoryScanner, CapturesDeletableFilesAndSkipsProtectedLinkedAndSharedOnes) {
+    const std::wstring outside = tree.Folder(L"outside");
+    tree.File(L"outside\\never.tmp", 7);
+    const std::wstring root = tree.Folder(L"Temp");
+    const std::wstring plain = tree.File(L"Temp\\a.tmp", 1000);
+    const std::wstring hidden = tree.File(L"Temp\\hidden.tmp", 24, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const std::wstring empty = tree.File(L"Temp\\empty.tmp", 0);
+    const std::wstring big = tree.File(L"Temp\\big.bin", 5'000'000'000ull);
+    tree.File(L"Temp\\readonly.tmp", 5, FILE_ATTRIBUTE_READONLY);
+    tree.File(L"Temp\\system.tmp", 5, FILE_ATTRIBUTE_SYSTEM);
+    tree.File(L"Temp\\linked.tmp", 5);
+    tree.HardLink(L"Temp\\linked.tmp", L"Temp\\sub\\second-link.tmp");
+    tree.Symlink(outside, L"Temp\\to-outside");
+
+    Observed observed(overrides);
+    CleanupCategory category = Scan(root);
+    tree.File(L"Temp\\readonly.tmp", 0); // let the guard remove it
+    std::vector<std::wstring> paths = Paths(category);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::wstring>{plain, big, empty, hidden}));
+    EXPECT_EQ(category.FileCount, 4u);
+    EXPECT_EQ(category.TotalBytes, 5'000'001'024ull);
+    EXPECT_EQ(category.SkippedCount, 5u) << "read-only, system, both hard links, the folder link";
+    EXPECT_TRUE(category.Incomplete);
+    EXPECT_FALSE(category.Missing);
+    EXPECT_FALSE(observed.Touched(outside));
+    EXPECT_FALSE(observed.Touched(root + L"\\to-outside"));
+}
+
+TEST_F(CategoryScanner, SnapshotIsTheWholeRecordOfTheOpenedFile) {
+    const std::wstring root = tree.Folder(L"Temp");
+    const std::wstring file = tree.File(L"Temp\\a.tmp", 70000, FILE_ATTRIBUTE_HIDDEN);
+    win::OpenResult own = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0);
+    BY_HANDLE_FILE_INFORMATION expected;
+    ASSERT_TRUE(win::GetFileInformation(own.file, expected));
+    own.file.reset();
+
+    DWORD access = 0, share = 0, disposition = 0, flags = 0;
+    overrides->createFile = [&](const std::wstring&, DWORD a, DWORD s, DWORD d, DWORD f) -> std::optional<DWORD> {
+        access = a, share = s, disposition = d, flags = f;
+        return std::nullopt;
+    };
+    CleanupCategory category = Scan(root);
+    ASSERT_EQ(category.Files.size(), 1u);
+    EXPECT_EQ(std::memcmp(&category.Files[0].Info, &expected, sizeof expected), 0);
+    EXPECT_EQ(category.Files[0].Path, file);
+    EXPECT_EQ(access, DWORD{FILE_READ_ATTRIBUTES});
+    EXPECT_EQ(share, 7u);
+    EXPECT_EQ(disposition, DWORD{OPEN_EXISTING});
+    EXPECT_EQ(flags, DWORD{FILE_FLAG_OPEN_REPARSE_POINT});
+}
+
+TEST_F(CategoryScanner, FileHeldOpenByAnotherProgramIsStillCaptured) {
+    const std::wstring root = tree.Folder(L"Temp");
+    const std::wstring file = tree.File(L"Temp\\in-use.log", 10);
+    HANDLE holder =
+        ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    CleanupCategory category = Scan(root);
+    ::CloseHandle(holder);
+    EXPECT_EQ(category.FileCount, 1u);
+    EXPECT_EQ(category.SkippedCount, 0u);
+}
+
+TEST_F(CategoryScanner, WalksDepthFirstTheLastListedSubfolderFirst) {
+    const std::wstring root = tree.Folder(L"Temp");
+    tree.File(L"Temp\\root.tmp", 1);
+    tree.File(L"Temp\\a\\a.tmp", 1);
+    tree.File(L"Temp\\a\\deep\\a-deep.tmp", 1);
+    tree.File(L"Temp\\b\\b.tmp", 1);
+    tree.File(L"Temp\\b\\deep\\b-deep.tmp", 1);
+    tree.Folder(L"Temp\\b\\empty");
+
+    std::vector<std::wstring> subfolders = fixture::ListedNames(root);
+    subfolders.erase(std::remove(subfolders.begin(), subfolders.end(), L"root.tmp"), subfolders.end());
+    ASSERT_EQ(subfolders.size(), 2u);
+    const std::wstring first = root + L"\\" + subfolders[1], second = root + L"\\" + subfolders[0];
+
+    Observed observed(overrides);
+    CleanupCategory category = Scan(root);
+    ASSERT_EQ(observed.listings.size(), 6u) << "every folder once, the empty one included";
+    EXPECT_EQ(observed.listings[0], root);
+    EXPECT_EQ(observed.listings[1], first);
+    EXPECT_TRUE(observed.listings[2].starts_with(first + L"\\"));
+    EXPECT_TRUE(observed.listings[3].starts_with(first + L"\\") || observed.listings[3] == second);
+    EXPECT_EQ(observed.listings.back().substr(0, second.size()), second);
+    EXPECT_EQ(category.Files.front().Path, root + L"\\root.tmp") << "the root's files come first";
+    EXPECT_EQ(category.FileCount, 5u);
+    EXPECT_EQ(category.SkippedCount, 0u);
+    EXPECT_FALSE(category.Incomplete);
+    EXPECT_EQ(pumps, 6) << "once after each listing";
+}
+
+struct FailureCase {
+    const char* label;
+    std::function<void(win::ScopedOverrides&, const std::wstring& sub)> install;
+    std::uint64_t files;
+    std::uint64_t skips;
+};
+
+TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
+    const std::wstring root = tree.Folder(L"Temp");
+    tree.File(L"Temp\\keep.tmp", 3);
+    const std::wstring sub = tree.Folder(L"Temp\\sub");
+    tree.File(L"Temp\\sub\\one.tmp", 1);
+    tree.File(L"Temp\\sub\\two.tmp", 1);
+    auto inSub = [sub](const std::wstring& path) { return path.starts_with(sub + L"\\"); };
+
+    const FailureCase cases[] = {
+        {"no failure", [](win::ScopedOverrides&, const std::wstring&) {}, 3, 0},
+        {"open refused",
+         [&](win::ScopedOverrides& o, const std::wstring&) {
+             o->createFile = [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                 if (inSub(p)) return ERROR_ACCESS_DENIED;
+                 return std::nullopt;
+             };
+         },
+         1, 2},
+        {"information unreadable",
+         [&](win::ScopedOverrides& o, const std::wstring&) {
+             auto aimed = std::make_shared<std::vector<HANDLE>>();
+             o->onFileOpened = [=](const std::wstring& p, HANDLE h) {
+                 if (inSub(p)) aimed->push_back(h);
+             };
+             o->getFileInformation = [=](HANDLE h, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                 if (std::find(aimed->begin(), aimed->end(), h) != aimed->end()) return false;
+                 return std::nullopt;
+             };
+         },
+         1, 2},
+        {"information says reparse point",
+         [&](win::ScopedOverrides& o, const std::wstring&) {
+             o->getFileInformation = [](HANDLE, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+                 if (info.nFileSizeLow == 1) info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+                 return std::nullopt;
+             };
+         },
+         1, 2},
+        {"listing refused",
+         [](win::ScopedOverrides& o, const std::wstring& s) {
+             o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+                 if (p == s + L"\\*") return ERROR_ACCESS_DENIED;
+                 return std::nullopt;
+             };
+         },
+         1, 1},
+        {"listing finds nothing",
+         [](win::ScopedOverrides& o, const std::wstring& s) {
+             o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+                 if (p == s + L"\\*") return ERROR_FILE_NOT_FOUND;
+                 return std::nullopt;
+             };
+         },
+         1, 0},
+        {"listing breaks off",
+         [](win::ScopedOverrides& o, const std::wstring& s) {
+             auto aimed = std::make_shared<HANDLE>(nullptr);
+             o->onListingStarted = [=](const std::wstring& p, HANDLE h) {
+                 if (p == s + L"\\*") *aimed = h;
+             };
+             o->findNext = [=](HANDLE h) -> std::optional<DWORD> {
+                 if (h == *aimed) return ERROR_NETNAME_DELETED;
+                 return std::nullopt;
+             };
+         },
+         1, 1},
+        {"subfolder turned into a link",
+         [](win::ScopedOverrides& o, const std::wstring& s) {
+             o->getFileAttributes = [s](const std::wstring& p) -> std::optional<win::AttributesResult> {
+                 if (p == s) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
+                 return std::nullopt;
+             };
+         },
+         1, 1},
+    };
+    for (const FailureCase& c : cases) {
+        win::ScopedOverrides scoped;
+        c.install(scoped, sub);
+        CleanupCategory category = Scan(root);
+        EXPECT_EQ(category.FileCount, c.files) << c.label;
+        EXPECT_EQ(category.Files.size(), c.files) << c.label;
+        EXPECT_EQ(category.SkippedCount, c.skips) << c.label;
+        EXPECT_EQ(category.Incomplete, c.skips > 0) << c.label;
+        EXPECT_FALSE(category.Missing) << c.label;
+        EXPECT_EQ(category.Files.front().Path, root + L"\\keep.tmp") << c.label;
+    }
+}
+
+TEST_F(CategoryScanner, ThumbnailModeCapturesOnlyTheDatabasesDirectlyInTheRoot) {
+    const std::wstring root = tree.Folder(L"Explorer");
+    const std::wstring small = tree.File(L"Explorer\\thumbcache_32.db", 100);
+    const std::wstring index = tree.File(L"Explorer\\ThumbCache_Idx.DB", 20);
+    tree.File(L"Explorer\\iconcache_32.db", 5);
+    tree.File(L"Explorer\\thumbcache_x.db.bak", 5);
+    tree.File(L"Explorer\\thumbcache_sub.db\\thumbcache_inner.db", 5);
+    tree.Symlink(tree.Folder(L"elsewhere"), L"Explorer\\thumbcache_link.db");
+
+    Observed observed(overrides);
+    CleanupCategory category = Scan(root, true);
+    std::vector<std::wstring> paths = Paths(category);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::wstring>{index, small}));
+    EXPECT_EQ(category.TotalBytes, 120u);
+    EXPECT_EQ(category.SkippedCount, 0u);
+    EXPECT_FALSE(category.Incomplete);
+    EXPECT_EQ(observed.listings, std::vector<std::wstring>{root});
+    EXPECT_EQ(observed.opened.size(), 2u);
+}
+
+TEST_F(CategoryScanner, OrdinaryModeWalksTheSameFolderWhole) {
+    const std::wstring root = tree.Folder(L"Explorer");
+    tree.File(L"Explorer\\thumbcache_32.db", 100);
+    tree.File(L"Explorer\\iconcache_32.db", 5);
+    tree.File(L"Explorer\\thumbcache_sub.db\\inner.db", 5);
+    CleanupCategory category = Scan(root);
+    EXPECT_EQ(category.FileCount, 3u);
+}
+
+TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) {
+    const std::wstring root = tree.Folder(L"Temp");
+    for (int i = 0; i < 300; ++i)
+        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    std::vector<std::uint64_t> countsAtPumps;
+    CleanupCategory category;
+    category.Path = root;
+    onPump = [&] { countsAtPumps.push_back(category.FileCount); };
+    analysis::ScanCategory(
+        category, [this] { Pump(); }, cancel);
+    EXPECT_EQ(countsAtPumps, (std::vector<std::uint64_t>{128, 256, 300}));
+    EXPECT_EQ(category.TotalBytes, 600u);
+}
+
+TEST_F(CategoryScanner, CancelSeenAtTheFirstPumpLeavesTheCountsAfter128Entries) {
+    const std::wstring root = tree.Folder(L"Temp");
+    for (int i = 0; i < 300; ++i)
+        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    int entriesRead = 0;
+    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
+        ++entriesRead;
+        return std::nullopt;
+    };
+    Observed observed(overrides);
+    onPump = [&] { cancel = true; };
+    CleanupCategory category = Scan(root);
+    EXPECT_EQ(pumps, 2) << "at the 128th entry, then once after the broken-off listing";
+    EXPECT_EQ(category.FileCount, 128u);
+    EXPECT_EQ(category.Files.size(), 128u);
+    EXPECT_EQ(category.TotalBytes, 256u);
+    EXPECT_EQ(category.SkippedCount, 0u) << "the end of a cancelled listing is no failure";
+    EXPECT_FALSE(category.Incomplete);
+    EXPECT_EQ(observed.opened.size(), 128u);
+    EXPECT_LE(entriesRead, 130) << "the remaining entries stay unread";
+}
+
+TEST_F(CategoryScanner, CancelBetweenFoldersStopsTheWalk) {
+    const std::wstring root = tree.Folder(L"Temp");
+    tree.File(L"Temp\\a\\x.tmp", 1);
+    tree.File(L"Temp\\b\\y.tmp", 1);
+    Observed observed(overrides);
+    onPump = [&] { cancel = true; };
+    CleanupCategory category = Scan(root);
+    EXPECT_EQ(observed.listings, std::vector<std::wstring>{root});
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(category.SkippedCount + category.FileCount, 0u);
+}
+
+TEST_F(CategoryScanner, CancelBeforeTheWalkReadsNothing) {
+    const std::wstring root = tree.Folder(L"Temp");
+    tree.File(L"Temp\\a.tmp", 1);
+    cancel = true;
+    Observed observed(overrides);
+    CleanupCategory category = Scan(root);
+    EXPECT_TRUE(observed.listings.empty());
+    EXPECT_EQ(category.FileCount, 0u);
+    EXPECT_FALSE(category.Incomplete || category.Missing);
+}
+
+TEST_F(CategoryScanner, ErrorDuringAPumpLeavesNoHandleOpen) {
+    const std::wstring root = tree.Folder(L"Temp");
+    for (int i = 0; i < 130; ++i)
+        tree.File(L"Temp\\sub\\f" + std::to_wstring(i) + L".tmp", 1);
+    onPump = [] { throw std::bad_alloc(); };
+    EXPECT_THROW(Scan(root), std::bad_alloc);
+    // TearDown checks that the listing's handle was closed on the way out.
+}
+
+} // namespace
