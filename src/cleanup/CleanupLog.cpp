@@ -1,0 +1,86 @@
+#include "cleanup/CleanupLog.h"
+
+#include "fs/FormatSize.h"
+#include "fs/SafePath.h"
+#include "fs/WinOps.h"
+#include "ui/Exception.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kLogFolderName[] = L"Ordaxo";
+constexpr wchar_t kLogFileName[] = L"Bereinigung.log";
+constexpr DWORD kLinkOrDirectory = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+// Append-only access: every write lands at the end of the file whatever the file position.
+constexpr DWORD kLogAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
+// Others may read the log meanwhile, but not write, rename or delete it.
+constexpr DWORD kLogShare = FILE_SHARE_READ;
+
+std::wstring Timestamp(const SYSTEMTIME& t) {
+    wchar_t separator = CurrentFormatSettings().timeSeparator;
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%04u-%02u-%02u %02u%lc%02u%lc%02u", unsigned{t.wYear}, unsigned{t.wMonth},
+                  unsigned{t.wDay}, unsigned{t.wHour}, wint_t(separator), unsigned{t.wMinute}, wint_t(separator),
+                  unsigned{t.wSecond});
+    return text;
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
+                          nullptr);
+    return bytes;
+}
+
+bool IsSingleLinkFile(const win::FileHandle& log) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!win::GetFileInformation(log, info)) return false;
+    return info.nNumberOfLinks == 1 && (info.dwFileAttributes & kLinkOrDirectory) == 0;
+}
+
+// Opens (or creates) the log for appending; the checks before the open refuse folders and links.
+win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFile) {
+    // The creation's result is not examined: a folder it did not produce fails the safety check.
+    win::ForceDirectories(logFolder);
+    if (!IsSafeLocalDirectory(logFolder)) throw Exception(L"Protokollordner nicht sicher erreichbar");
+    win::AttributesResult existing = win::GetFileAttributes(logFile);
+    if (existing.attributes != INVALID_FILE_ATTRIBUTES && (existing.attributes & kLinkOrDirectory) != 0)
+        throw Exception(L"Unsicherer Protokollpfad");
+    win::OpenResult opened = win::CreateFile(logFile, kLogAccess, kLogShare, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!opened.file) throw Exception(L"Protokoll nicht schreibbar");
+    return std::move(opened.file);
+}
+
+} // namespace
+
+std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& localTime) {
+    return Utf8(Timestamp(localTime) + L"\r\n" + summary + L"\r\n\r\n");
+}
+
+std::wstring AppendCleanupLog(const std::wstring& summary) {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return AppendCleanupLog(summary, now);
+}
+
+std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& localTime) {
+    std::wstring base = win::EnvironmentVariable(L"LOCALAPPDATA");
+    if (base.empty()) throw Exception(L"Lokaler Datenordner fehlt");
+    std::wstring logFolder = JoinPath(base, kLogFolderName);
+    std::wstring logFile = JoinPath(logFolder, kLogFileName);
+
+    bool written = false;
+    {
+        win::FileHandle log = OpenLog(logFolder, logFile);
+        if (IsSingleLinkFile(log)) {
+            std::string record = CleanupLogRecord(summary, localTime);
+            written = win::WriteAll(log, record.data(), static_cast<DWORD>(record.size()));
+        }
+    } // the log is closed whatever happened above
+    if (!written) throw Exception(L"Protokoll konnte nicht geschrieben werden");
+    return logFile;
+}

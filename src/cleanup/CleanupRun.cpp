@@ -1,0 +1,122 @@
+#include "cleanup/CleanupRun.h"
+
+#include "cleanup/CleanupLog.h"
+#include "cleanup/VerifiedDelete.h"
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+#include "ui/Exception.h"
+
+namespace {
+
+constexpr std::uint64_t kPumpInterval = 32;
+constexpr DWORD kEmptyRecycleBinFlags = SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND;
+
+constexpr wchar_t kQuestion[] = L"Folgende Kategorien dauerhaft bereinigen?\n\n";
+constexpr wchar_t kClosingParagraph[] =
+    L"\nNur geprüfte Dateien werden gelöscht. Papierkorb: alle Laufwerke, auch seit der Analyse hinzugekommene "
+    L"Einträge. Browser und andere Programme vorher schließen. Die Löschung ist nicht rückgängig zu machen.";
+
+void ShowProgressAndPump(CleanupHost& host, const CleanupOutcome& outcome, std::uint64_t workTotal) {
+    host.ShowProgress(ProgressPosition(outcome.workDone, workTotal));
+    host.PumpMessages();
+}
+
+void EmptyRecycleBin(CleanupHost& host, CleanupOutcome& outcome) {
+    // No root path: the recycle bins of all drives.
+    if (SUCCEEDED(win::EmptyRecycleBin(host.Owner(), kEmptyRecycleBinFlags))) {
+        outcome.recycleBinEmptied = true;
+        host.AddDetailsLine(L"Papierkorb geleert.");
+    } else {
+        outcome.recycleBinEmptied = false;
+        ++outcome.skippedCount;
+        host.AddDetailsLine(L"Papierkorb: nicht vollständig geleert.");
+    }
+    ++outcome.workDone;
+}
+
+void DeleteFiles(const CleanupCategory& category, CleanupHost& host, CleanupOutcome& outcome, std::uint64_t workTotal) {
+    for (const ScannedFile& file : category.Files) {
+        if (host.CancelRequested()) return;
+        if (DeleteCapturedFile(file)) {
+            ++outcome.deletedCount;
+            outcome.deletedBytes += LogicalSize(file.Info);
+        } else {
+            ++outcome.skippedCount;
+        }
+        ++outcome.workDone;
+        if (outcome.workDone % kPumpInterval == 0) ShowProgressAndPump(host, outcome, workTotal);
+    }
+}
+
+void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection, CleanupHost& host,
+                CleanupOutcome& outcome) {
+    host.AddDetailsLine(L"--- Bereinigung ---");
+    for (int row : selection.rows) {
+        if (host.CancelRequested()) return;
+        const CleanupCategory& category = categories[static_cast<size_t>(row)];
+        host.ShowStatus(L"Bereinige: " + category.Name);
+        if (row == kRecycleBinIndex)
+            EmptyRecycleBin(host, outcome);
+        else
+            DeleteFiles(category, host, outcome, selection.workTotal);
+        ShowProgressAndPump(host, outcome, selection.workTotal);
+    }
+}
+
+} // namespace
+
+CleanupSelection SelectForCleanup(const std::vector<CleanupCategory>& categories, const std::vector<bool>& ticked) {
+    CleanupSelection selection;
+    selection.confirmation = kQuestion;
+    for (size_t i = 0; i < categories.size(); ++i) {
+        const CleanupCategory& category = categories[i];
+        // A ticked row without entries is left out silently.
+        if (i >= ticked.size() || !ticked[i] || category.FileCount == 0) continue;
+        int row = static_cast<int>(i);
+        selection.rows.push_back(row);
+        selection.confirmation += category.Name + L": " + FormatSize(category.TotalBytes) + L"\n";
+        selection.workTotal += row == kRecycleBinIndex ? 1 : category.Files.size();
+    }
+    selection.confirmation += kClosingParagraph;
+    return selection;
+}
+
+CleanupOutcome DeleteSelected(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
+                              CleanupHost& host) {
+    CleanupOutcome outcome;
+    try {
+        DeleteRows(categories, selection, host, outcome);
+    } catch (const Exception& error) {
+        outcome.errorText = error.Message();
+    } catch (...) {
+        outcome.errorText = L"Unbekannter Fehler";
+    }
+    return outcome;
+}
+
+int ProgressPosition(std::uint64_t workDone, std::uint64_t workTotal) {
+    // A selected row always brings work; the guard only keeps a broken record from dividing by zero.
+    if (workTotal == 0) return 100;
+    return static_cast<int>(static_cast<double>(workDone) * 100.0 / static_cast<double>(workTotal));
+}
+
+std::wstring ComposeCleanupSummary(const CleanupOutcome& outcome, bool cancelled) {
+    std::wstring summary = cancelled ? L"Bereinigung abgebrochen." : L"Bereinigung beendet.";
+    summary += L"\nGelöschte Dateien: " + std::to_wstring(outcome.deletedCount);
+    summary += L"\nLogische Dateigröße: " + FormatSize(outcome.deletedBytes);
+    summary += L"\nÜbersprungen/Fehler: " + std::to_wstring(outcome.skippedCount);
+    if (outcome.recycleBinEmptied) summary += L"\nPapierkorb geleert (Größe nicht mitgerechnet).";
+    if (!outcome.errorText.empty()) summary += L"\nFehler: " + outcome.errorText;
+    return summary;
+}
+
+std::wstring WithLogLine(const std::wstring& summary) {
+    // The record holds the summary as composed so far, never the line added here.
+    try {
+        return summary + L"\nProtokoll: " + AppendCleanupLog(summary);
+    } catch (const Exception& error) {
+        return summary + L"\nProtokollfehler: " + error.Message();
+    } catch (...) {
+        return summary + L"\nProtokollfehler: Unbekannter Fehler";
+    }
+}
