@@ -93,6 +93,12 @@ private:
     void UpdateCategoryRow(int row, const std::wstring& status);
     void UpdateSelectionSummary();
     // (analysis helpers below this line)
+    // Appends a record with its row and hands back the record (the catalogue's way of adding a category).
+    std::function<CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
+    void BeginAnalysis();
+    void RunAnalysisSteps();
+    void EndAnalysis();
+    void SetAllTicks(bool ticked);
     // end of Analysis run
 
     // Cleanup run
