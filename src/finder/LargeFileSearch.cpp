@@ -1,0 +1,149 @@
+#include "finder/LargeFileSearch.h"
+
+#include "fs/FormatSize.h"
+#include "fs/SafePath.h"
+#include "fs/WinOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <string_view>
+
+namespace finder {
+
+namespace {
+
+constexpr std::array<std::wstring_view, 13> kExcludedNames = {
+    L"windows",      L"windows.old",  L"program files", L"program files (x86)", L"programdata",
+    L"appdata",      L"system volume information",      L"$recycle.bin",        L"recovery",
+    L"boot",         L"efi",          L"windowsapps",   L"config.msi"};
+constexpr std::wstring_view kExcludedPrefix = L"$win";
+
+bool IsDotEntry(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+std::uint64_t EntrySize(const WIN32_FIND_DATAW& entry) {
+    return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
+}
+
+class Walk {
+public:
+    Walk(std::uint64_t threshold, const SearchHooks& hooks, const bool& cancelRequested, SearchState& state)
+        : threshold_(threshold), hooks_(hooks), cancelRequested_(cancelRequested), state_(state) {}
+
+    void Run(const std::wstring& start) {
+        pending_.push_back(start);
+        while (!pending_.empty() && !state_.LimitReached && !cancelRequested_) {
+            const std::wstring folder = std::move(pending_.back());
+            pending_.pop_back();
+            // Checked when taken, not when found: the folder may have been replaced by a link since.
+            if (!IsSafeDriveRootOrDirectory(folder)) {
+                ++state_.EntriesSkipped;
+                continue;
+            }
+            ListFolder(folder);
+        }
+    }
+
+private:
+    enum class Next { Continue, Stop };
+
+    void ListFolder(const std::wstring& folder) {
+        WIN32_FIND_DATAW entry;
+        win::FindResult listing = win::FindFirst(JoinPath(folder, L"*"), entry);
+        if (!listing.find) {
+            if (listing.error != ERROR_FILE_NOT_FOUND) ++state_.EntriesSkipped;
+            return;
+        }
+        Next next = Next::Continue;
+        DWORD ended = ERROR_SUCCESS;
+        do {
+            next = Visit(folder, entry);
+        } while (next == Next::Continue && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
+        // A listing that broke off with an error hid the rest of the folder.
+        if (next == Next::Continue && ended != ERROR_NO_MORE_FILES) ++state_.EntriesSkipped;
+        Dispatch();
+        listing.find.reset();
+    }
+
+    Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+        if (IsDotEntry(entry.cFileName)) return Next::Continue;
+        if (entry.dwFileAttributes & kSkippedAttributes) {
+            ++state_.EntriesSkipped;
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (IsExcludedFolderName(entry.cFileName))
+                ++state_.EntriesSkipped;
+            else
+                pending_.push_back(JoinPath(folder, entry.cFileName));
+        } else if (CheckFile(folder, entry) == Next::Stop) {
+            return Next::Stop;
+        }
+        if (++state_.EntriesSeen % kEntriesPerDispatch == 0) {
+            if (hooks_.showProgress) hooks_.showProgress(ProgressText(state_.FilesChecked, state_.Hits.size()));
+            Dispatch();
+        }
+        return cancelRequested_ ? Next::Stop : Next::Continue;
+    }
+
+    // Stop once the limit is reached: the walk ends at once, even in the middle of a folder.
+    Next CheckFile(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+        ++state_.FilesChecked;
+        const std::uint64_t size = EntrySize(entry);
+        if (size < threshold_) return Next::Continue;
+        state_.Hits.push_back({JoinPath(folder, entry.cFileName), size});
+        state_.HitBytes += size;
+        if (state_.Hits.size() < kHitLimit) return Next::Continue;
+        state_.LimitReached = true;
+        return Next::Stop;
+    }
+
+    void Dispatch() {
+        if (hooks_.processMessages) hooks_.processMessages();
+    }
+
+    const std::uint64_t threshold_;
+    const SearchHooks& hooks_;
+    const bool& cancelRequested_;
+    SearchState& state_;
+    std::vector<std::wstring> pending_;
+};
+
+std::wstring Decimal(std::uint64_t value) { return std::to_wstring(value); }
+
+} // namespace
+
+bool IsExcludedFolderName(const std::wstring& name) {
+    const std::wstring lower = win::LowerCase(name);
+    if (lower.starts_with(kExcludedPrefix)) return true;
+    return std::find(kExcludedNames.begin(), kExcludedNames.end(), std::wstring_view(lower)) != kExcludedNames.end();
+}
+
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, const SearchHooks& hooks,
+                      const bool& cancelRequested, SearchState& state) {
+    Walk(threshold, hooks, cancelRequested, state).Run(start);
+}
+
+void SortLargestFirst(std::vector<LargeFileHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const LargeFileHit& a, const LargeFileHit& b) { return a.Size > b.Size; });
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t lastBackslash = path.rfind(L'\\');
+    return lastBackslash == std::wstring::npos ? path : path.substr(lastBackslash + 1);
+}
+
+std::wstring ProgressText(std::uint64_t filesChecked, size_t hitCount) {
+    return L"Geprüft: " + Decimal(filesChecked) + L" | Treffer: " + Decimal(hitCount);
+}
+
+std::wstring SearchSummary(const SearchState& state, bool cancelRequested, const std::wstring& searchError) {
+    std::wstring outcome = cancelRequested        ? L"Abgebrochen (Teilergebnis)"
+                           : state.LimitReached ? L"Trefferlimit erreicht (Teilergebnis)"
+                                                : L"Suche beendet";
+    if (!searchError.empty()) outcome = L"Suchfehler: " + searchError;
+    return outcome + L" | Treffer: " + Decimal(state.Hits.size()) + L" | Summe: " + FormatSize(state.HitBytes) +
+           L" | Geprüft: " + Decimal(state.FilesChecked) + L" | Ausgelassen: " + Decimal(state.EntriesSkipped);
+}
+
+} // namespace finder

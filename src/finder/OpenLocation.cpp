@@ -1,0 +1,25 @@
+#include "finder/OpenLocation.h"
+
+#include "fs/SafePath.h"
+#include "fs/WinOps.h"
+
+namespace finder {
+
+std::wstring HitFolder(const std::wstring& fullPath) {
+    const size_t separator = fullPath.find_last_of(L"\\:");
+    if (separator == std::wstring::npos) return {};
+    std::wstring folder = fullPath.substr(0, separator + 1);
+    if (folder.back() == L'\\') folder.pop_back();
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    return folder;
+}
+
+OpenFolderOutcome OpenHitFolder(HWND owner, const std::wstring& fullPath) {
+    const std::wstring folder = HitFolder(fullPath);
+    if (!IsSafeDriveRootOrDirectory(folder)) return OpenFolderOutcome::Unsafe;
+    // ShellExecuteW reports success with a value above 32.
+    if (win::ShellExecute(owner, L"open", folder) <= 32) return OpenFolderOutcome::ShellFailed;
+    return OpenFolderOutcome::Opened;
+}
+
+} // namespace finder

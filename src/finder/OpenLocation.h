@@ -1,0 +1,18 @@
+#pragma once
+// Opening the folder that holds a hit in Explorer, after checking afresh that it is still a plain folder
+// on a fixed drive.
+#include <windows.h>
+#include <string>
+
+namespace finder {
+
+// The folder of a full file path: C:\Data\big.iso gives C:\Data, C:\big.iso gives C:\ (a bare drive is
+// handed on as its root).
+std::wstring HitFolder(const std::wstring& fullPath);
+
+enum class OpenFolderOutcome { Opened, Unsafe, ShellFailed };
+
+// Hands the hit's folder to the shell's "open" action with owner as the owning window; nothing else.
+OpenFolderOutcome OpenHitFolder(HWND owner, const std::wstring& fullPath);
+
+} // namespace finder
