@@ -1,0 +1,92 @@
+#include "FormHarness.h"
+
+#include <commctrl.h>
+
+FormHarness::FormHarness() {
+    hook_ = std::make_unique<ui::ScopedMessageBoxHook>([this](const ui::MessageBoxRequest& r) { return Answer(r); });
+    ui::Application& application = ui::App();
+    application.Initialize();
+    application.MainFormOnTaskBar = true;
+    application.CreateForm(form_);
+    form_->Show();
+    Pump();
+}
+
+FormHarness::~FormHarness() {
+    form_.reset();
+    Pump();
+    hook_.reset();
+}
+
+int FormHarness::Answer(const ui::MessageBoxRequest& request) {
+    boxes_.push_back(request);
+    if (onBox) {
+        if (int answer = onBox(request)) return answer;
+    }
+    if (!answers_.empty()) {
+        int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    UINT buttons = request.flags & MB_TYPEMASK;
+    bool second = (request.flags & MB_DEFMASK) == MB_DEFBUTTON2;
+    switch (buttons) {
+    case MB_YESNO:
+        return second ? IDNO : IDYES;
+    case MB_OKCANCEL:
+        return second ? IDCANCEL : IDOK;
+    case MB_YESNOCANCEL:
+        return second ? IDNO : IDYES;
+    default:
+        return IDOK;
+    }
+}
+
+std::vector<std::wstring> FormHarness::BoxTexts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& box : boxes_)
+        texts.push_back(box.text);
+    return texts;
+}
+
+bool FormHarness::Click(ui::Button& button) {
+    if (!IsWindowEnabled(button.Handle()) || !IsWindowVisible(button.Handle())) return false;
+    SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+    return true;
+}
+
+void FormHarness::Tick(ui::ListView& list, int row, bool on) {
+    list.SetChecked(row, on);
+}
+
+void FormHarness::Select(ui::ListView& list, int row) {
+    list.SetSelectedIndex(row);
+}
+
+void FormHarness::Choose(ui::ComboBox& box, int index) {
+    box.SetItemIndex(index);
+    HWND parent = GetParent(box.Handle());
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box.Handle()), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box.Handle()));
+}
+
+void FormHarness::ClickTab(int index) {
+    HWND tabs = form_->Pages.Handle();
+    RECT tab{};
+    SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
+void FormHarness::Pump() {
+    ui::App().ProcessMessages();
+}
+
+std::vector<std::wstring> FormHarness::Row(const ui::ListView& list, int row) {
+    std::vector<std::wstring> cells{list.Caption(row)};
+    for (int i = 0; i + 1 < list.ColumnCount(); ++i)
+        cells.push_back(list.SubItem(row, i));
+    return cells;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Window-test support: builds the main window in-process (as the start-up does, without entering the
+// message loop), records every message box the program shows and answers it, and operates controls the way
+// a user would.
+//
+//     FormHarness h;                          // TForm1 built and shown; message boxes recorded
+//     h.AnswerNext(IDYES);                    // the next box gets Yes; unqueued boxes get their default button
+//     h.Click(h.Form().AdminButton);          // a real BM_CLICK (nothing happens while the button is disabled)
+//     ASSERT_EQ(h.Boxes().size(), 1u);        // text, caption, flags and owner of every box shown
+//     Peer::Busy(h.Form()) = true;            // the private state and methods through TForm1Peer
+//
+// Overrides of the Windows operations layer that the constructor should see (drive summary, catalogue,
+// finder choices) go in place before the harness is made: `win::ScopedOverrides o; o->...; FormHarness h;`.
+// The form runs on the test's thread; Pump() dispatches what is pending. Every harness builds a fresh form.
+#include "app/MainForm.h"
+#include "ui/Application.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Access to TForm1's private state and methods for tests. Specialise it for a tag of your own to reach
+// further private helpers: template <> struct TForm1Peer<struct MyTag> { ... };
+template <typename Tag> struct TForm1Peer {
+    static std::vector<CleanupCategory>& Categories(TForm1& f) { return f.FCategories; }
+    static bool& Busy(TForm1& f) { return f.FBusy; }
+    static bool& CancelRequested(TForm1& f) { return f.FCancelRequested; }
+    static bool& AnalysisComplete(TForm1& f) { return f.FAnalysisComplete; }
+    static void UpdateDriveSummary(TForm1& f) { f.UpdateDriveSummary(); }
+    static void BuildCatalogue(TForm1& f) { f.BuildCatalogue(); }
+    static void AddCategory(TForm1& f, const std::wstring& name, const std::wstring& path) {
+        f.AddCategory(name, path);
+    }
+    static void AddBrowserCacheCategories(TForm1& f, const std::wstring& browser, const std::wstring& root) {
+        f.AddBrowserCacheCategories(browser, root);
+    }
+    static void ScanCategory(TForm1& f, CleanupCategory& category) { f.ScanCategory(category); }
+    static void UpdateCategoryRow(TForm1& f, int row, const std::wstring& status) { f.UpdateCategoryRow(row, status); }
+    static void UpdateSelectionSummary(TForm1& f) { f.UpdateSelectionSummary(); }
+    static void FillFinderChoices(TForm1& f) { f.FillFinderChoices(); }
+};
+using Peer = TForm1Peer<void>;
+
+class FormHarness {
+public:
+    FormHarness();
+    ~FormHarness();
+    FormHarness(const FormHarness&) = delete;
+    FormHarness& operator=(const FormHarness&) = delete;
+
+    TForm1& Form() { return *form_; }
+
+    // ---- message boxes ----
+    // Queues the answer (IDOK, IDYES, IDNO ...) for the next box; boxes beyond the queue get their default
+    // button, as if the user pressed Enter (No for a question with MB_DEFBUTTON2).
+    void AnswerNext(int button) { answers_.push_back(button); }
+    // Runs while a box is "open", before it is answered (e.g. to click something inside a running operation);
+    // its result, if not 0, is the answer.
+    std::function<int(const ui::MessageBoxRequest&)> onBox;
+    const std::vector<ui::MessageBoxRequest>& Boxes() const { return boxes_; }
+    std::vector<std::wstring> BoxTexts() const;
+    void ClearBoxes() { boxes_.clear(); }
+
+    // ---- operating controls as a user ----
+    // Clicks with BM_CLICK when the button is enabled and visible; returns whether it was clickable.
+    static bool Click(ui::Button& button);
+    // Sets a row's tick; the list view reports the change as a user's tick would.
+    static void Tick(ui::ListView& list, int row, bool on);
+    static void Select(ui::ListView& list, int row);
+    // Selects a combo box item as a user would (CBN_SELCHANGE reaches the window).
+    static void Choose(ui::ComboBox& box, int index);
+    // Clicks on the tab of the page (mouse messages to the tab control); the page control may refuse.
+    void ClickTab(int index);
+    // The close attempt of the title bar's close button (WM_CLOSE through the close query).
+    void TryClose() { form_->Close(); }
+    bool Closed() const { return form_->Closed(); }
+    // Dispatches every pending message.
+    void Pump();
+
+    // ---- reading ----
+    // Position and size in pixels relative to the parent's client area.
+    static RECT Rect(const ui::Control& control) { return control.CurrentRect(); }
+    static bool Enabled(const ui::Control& control) { return control.Enabled(); }
+    static bool Visible(const ui::Control& control) { return control.Visible(); }
+    // Row i of a list view: caption and sub-items, in column order.
+    static std::vector<std::wstring> Row(const ui::ListView& list, int row);
+    // The title of the plain message box (the application's default title).
+    static std::wstring DefaultTitle() { return ui::App().Title(); }
+
+private:
+    int Answer(const ui::MessageBoxRequest& request);
+    std::deque<int> answers_;
+    std::vector<ui::MessageBoxRequest> boxes_;
+    std::unique_ptr<ui::ScopedMessageBoxHook> hook_;
+    std::unique_ptr<TForm1> form_;
+};
