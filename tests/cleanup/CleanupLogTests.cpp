@@ -1,0 +1,264 @@
+#include "cleanup/CleanupLog.h"
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+#include "support/Environment.h"
+#include "support/TempTree.h"
+#include "ui/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using fixture::ScopedEnvironment;
+using fixture::TempTree;
+
+const wchar_t kSummary[] = L"Bereinigung beendet.\nGelöschte Dateien: 2\nLogische Dateigröße: 1,50 KB\n"
+                           L"Übersprungen/Fehler: 0";
+
+SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+    SYSTEMTIME t{};
+    t.wYear = year;
+    t.wMonth = month;
+    t.wDay = day;
+    t.wHour = hour;
+    t.wMinute = minute;
+    t.wSecond = second;
+    return t;
+}
+
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(FormatSettings settings) : saved_(CurrentFormatSettings()) {
+        SetFormatSettings(settings);
+    }
+    ~ScopedFormatSettings() { SetFormatSettings(saved_); }
+
+private:
+    FormatSettings saved_;
+};
+
+// The log's failure message, or empty when the record was written.
+std::wstring FailureOf(const std::function<std::wstring()>& append) {
+    try {
+        append();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+TEST(CleanupLogRecord, IsTimestampCrLfSummaryWithBareLineFeedsAndAnEmptyLineInUtf8WithoutBom) {
+    ScopedFormatSettings settings({L',', L'.'});
+    std::string record = CleanupLogRecord(kSummary, At(2026, 3, 7, 9, 5, 3));
+
+    EXPECT_EQ(record, "2026-03-07 09.05.03\r\n"
+                      "Bereinigung beendet.\nGel\xC3\xB6schte Dateien: 2\nLogische Dateigr\xC3\xB6\xC3\x9F"
+                      "e: 1,50 KB\n\xC3\x9C"
+                      "bersprungen/Fehler: 0\r\n\r\n");
+}
+
+TEST(CleanupLogRecord, HoursRunFromZeroToTwentyThree) {
+    ScopedFormatSettings settings({L',', L':'});
+    EXPECT_EQ(CleanupLogRecord(L"x", At(2026, 12, 31, 23, 59, 58)), "2026-12-31 23:59:58\r\nx\r\n\r\n");
+    EXPECT_EQ(CleanupLogRecord(L"x", At(999, 1, 1, 0, 0, 0)), "0999-01-01 00:00:00\r\nx\r\n\r\n");
+}
+
+TEST(AppendCleanupLog, FirstRecordCreatesTheFolderTreeAndTheFileWithThatRecordAlone) {
+    TempTree tree;
+    std::wstring base = tree.Path(L"user\\AppData\\Local");
+    ScopedEnvironment local(L"LOCALAPPDATA", base);
+    SYSTEMTIME t = At(2026, 1, 2, 3, 4, 5);
+    long handlesBefore = win::OpenHandleCount();
+
+    std::wstring path = AppendCleanupLog(kSummary, t);
+
+    EXPECT_EQ(path, base + L"\\Ordaxo\\Bereinigung.log");
+    EXPECT_EQ(fixture::ReadBytes(path), CleanupLogRecord(kSummary, t));
+    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+}
+
+TEST(AppendCleanupLog, BaseFolderEndingInABackslashGetsNoSecondOne) {
+    TempTree tree;
+    ScopedEnvironment local(L"LOCALAPPDATA", tree.Root() + L"\\");
+    EXPECT_EQ(AppendCleanupLog(L"x"), tree.Root() + L"\\Ordaxo\\Bereinigung.log");
+}
+
+TEST(AppendCleanupLog, LaterRecordsFollowTheEarlierOnesUnchanged) {
+    TempTree tree;
+    ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
+    SYSTEMTIME first = At(2026, 1, 2, 3, 4, 5), second = At(2026, 1, 2, 3, 9, 0);
+
+    AppendCleanupLog(kSummary, first);
+    std::wstring path = AppendCleanupLog(L"Bereinigung abgebrochen.\nGelöschte Dateien: 0", second);
+
+    EXPECT_EQ(fixture::ReadBytes(path),
+              CleanupLogRecord(kSummary, first) +
+                  CleanupLogRecord(L"Bereinigung abgebrochen.\nGelöschte Dateien: 0", second));
+}
+
+TEST(AppendCleanupLog, RecordTakesTheCurrentLocalTime) {
+    TempTree tree;
+    ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
+    SYSTEMTIME before;
+    ::GetLocalTime(&before);
+    std::string bytes = fixture::ReadBytes(AppendCleanupLog(L"x"));
+
+    ASSERT_EQ(bytes.size(), 19u + 2 + 1 + 4);
+    EXPECT_EQ(bytes.substr(0, 4), std::to_string(before.wYear));
+    EXPECT_EQ(bytes[4], '-');
+    EXPECT_EQ(bytes[13], char(CurrentFormatSettings().timeSeparator));
+    EXPECT_EQ(bytes.substr(19), "\r\nx\r\n\r\n");
+}
+
+TEST(AppendCleanupLog, OpensForAppendingOnlyWithReadSharingAndWithoutFollowingALink) {
+    TempTree tree;
+    ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
+    win::ScopedOverrides o;
+    std::vector<DWORD> seen;
+    o->createFile = [&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                        DWORD flags) -> std::optional<DWORD> {
+        seen = {access, share, disposition, flags};
+        return std::nullopt;
+    };
+    AppendCleanupLog(L"x");
+    EXPECT_EQ(seen, (std::vector<DWORD>{0x84, 1, OPEN_ALWAYS, 0x200000}));
+}
+
+TEST(AppendCleanupLog, MissingLocalDataFolderCreatesNothingAnywhere) {
+    TempTree tree;
+    wchar_t saved[MAX_PATH];
+    ::GetCurrentDirectoryW(MAX_PATH, saved);
+    ASSERT_TRUE(::SetCurrentDirectoryW(tree.Root().c_str()));
+    for (const wchar_t* value : {static_cast<const wchar_t*>(nullptr), L""}) {
+        ScopedEnvironment local(L"LOCALAPPDATA", value ? std::optional<std::wstring>(value) : std::nullopt);
+        EXPECT_EQ(FailureOf([] { return AppendCleanupLog(kSummary); }), L"Lokaler Datenordner fehlt");
+    }
+    ::SetCurrentDirectoryW(saved);
+    WIN32_FIND_DATAW entry;
+    win::FindResult listing = win::FindFirst(tree.Path(L"*"), entry);
+    ASSERT_TRUE(listing.find);
+    do {
+        EXPECT_TRUE(entry.cFileName == std::wstring(L".") || entry.cFileName == std::wstring(L"..")) << entry.cFileName;
+    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
+    EXPECT_FALSE(fixture::Exists(L"T:\\Ordaxo"));
+}
+
+struct Failure {
+    const char* name;
+    // Prepares the folder "local" so that the next append fails; may return a handle held meanwhile.
+    std::function<win::FileHandle(const TempTree& tree, win::ScopedOverrides& o)> arrange;
+    const wchar_t* message;
+    friend std::ostream& operator<<(std::ostream& out, const Failure& f) { return out << f.name; }
+};
+
+class LogFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(LogFailure, RaisesItsMessageAndLeavesAnExistingLogUnchanged) {
+    TempTree tree;
+    std::wstring base = tree.Folder(L"local");
+    ScopedEnvironment local(L"LOCALAPPDATA", base);
+    win::ScopedOverrides o;
+    win::FileHandle held = GetParam().arrange(tree, o);
+    long handlesBefore = win::OpenHandleCount();
+
+    EXPECT_EQ(FailureOf([] { return AppendCleanupLog(kSummary); }), GetParam().message);
+    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    std::wstring log = tree.Path(L"local\\Ordaxo\\Bereinigung.log");
+    if (fixture::Exists(log) && !(::GetFileAttributesW(log.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+        EXPECT_EQ(fixture::ReadBytes(log), "old record\r\n\r\n");
+    // Nothing went through a link into the folder behind it.
+    EXPECT_FALSE(fixture::Exists(tree.Path(L"elsewhere\\Bereinigung.log")));
+    EXPECT_FALSE(fixture::Exists(tree.Path(L"elsewhere\\Ordaxo\\Bereinigung.log")));
+}
+
+const wchar_t kLog[] = L"local\\Ordaxo\\Bereinigung.log";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogFailure,
+    ::testing::Values(Failure{"FolderUnderTheLogName",
+                              [](const TempTree& t, auto&) {
+                                  t.Folder(kLog);
+                                  return win::FileHandle();
+                              },
+                              L"Unsicherer Protokollpfad"},
+                      Failure{"LinkToAFolderUnderTheLogName",
+                              [](const TempTree& t, auto&) {
+                                  t.Folder(L"local\\Ordaxo");
+                                  t.Symlink(t.Folder(L"elsewhere"), kLog);
+                                  return win::FileHandle();
+                              },
+                              L"Unsicherer Protokollpfad"},
+                      Failure{"LogFolderIsALink",
+                              [](const TempTree& t, auto&) {
+                                  t.Symlink(t.Folder(L"elsewhere"), L"local\\Ordaxo");
+                                  return win::FileHandle();
+                              },
+                              L"Protokollordner nicht sicher erreichbar"},
+                      Failure{"LocalDataFolderIsALink",
+                              [](const TempTree& t, auto&) {
+                                  t.Folder(L"elsewhere\\Ordaxo");
+                                  fixture::Remove(t.Path(L"local"));
+                                  t.Symlink(t.Path(L"elsewhere"), L"local");
+                                  return win::FileHandle();
+                              },
+                              L"Protokollordner nicht sicher erreichbar"},
+                      Failure{"LogFolderIsAFile",
+                              [](const TempTree& t, auto&) {
+                                  t.FileWithBytes(L"local\\Ordaxo", "not a folder");
+                                  return win::FileHandle();
+                              },
+                              L"Protokollordner nicht sicher erreichbar"},
+                      Failure{"DriveNotFixed",
+                              [](const TempTree&, win::ScopedOverrides& o) {
+                                  o->getDriveType = [](const std::wstring&) -> std::optional<UINT> {
+                                      return DRIVE_REMOTE;
+                                  };
+                                  return win::FileHandle();
+                              },
+                              L"Protokollordner nicht sicher erreichbar"},
+                      Failure{"ReadOnlyLog",
+                              [](const TempTree& t, win::ScopedOverrides& o) {
+                                  std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  fixture::SetAttributes(log, FILE_ATTRIBUTE_READONLY);
+                                  // Tests run as root, who may write a read-only file: answer as Windows would.
+                                  o->createFile = [log](const std::wstring& p, DWORD, DWORD, DWORD,
+                                                        DWORD) -> std::optional<DWORD> {
+                                      if (p == log) return ERROR_ACCESS_DENIED;
+                                      return std::nullopt;
+                                  };
+                                  return win::FileHandle();
+                              },
+                              L"Protokoll nicht schreibbar"},
+                      Failure{"LogHeldOpenForWritingByAnother",
+                              [](const TempTree& t, auto&) {
+                                  std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  return std::move(win::CreateFile(log, GENERIC_WRITE, 7, OPEN_EXISTING, 0).file);
+                              },
+                              L"Protokoll nicht schreibbar"},
+                      Failure{"SecondHardLinkToTheLog",
+                              [](const TempTree& t, auto&) {
+                                  t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  t.HardLink(kLog, L"elsewhere\\second-link.log");
+                                  return win::FileHandle();
+                              },
+                              L"Protokoll konnte nicht geschrieben werden"},
+                      Failure{"QueryFails",
+                              [](const TempTree& t, win::ScopedOverrides& o) {
+                                  t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  o->getFileInformation =
+                                      [](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> { return false; };
+                                  return win::FileHandle();
+                              },
+                              L"Protokoll konnte nicht geschrieben werden"},
+                      Failure{"WriteFails",
+                              [](const TempTree& t, win::ScopedOverrides& o) {
+                                  t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  o->writeAll = [](HANDLE, const void*, DWORD) -> std::optional<bool> { return false; };
+                                  return win::FileHandle();
+                              },
+                              L"Protokoll konnte nicht geschrieben werden"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
+
+} // namespace

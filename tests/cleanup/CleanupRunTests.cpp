@@ -1,0 +1,308 @@
+#include "cleanup/CleanupLog.h"
+#include "cleanup/CleanupRun.h"
+#include "Capture.h"
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+#include "support/Environment.h"
+#include "support/TempTree.h"
+#include "ui/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using fixture::Capture;
+using fixture::TempTree;
+
+// Records what the run shows, in order; can raise the cancel request at a chosen pump.
+class RecordingHost : public CleanupHost {
+public:
+    std::vector<std::wstring> events;
+    bool cancel = false;
+    int cancelAtPump = 0; // 1 = the first pump sets the request
+    int pumps = 0;
+
+    bool CancelRequested() override { return cancel; }
+    void PumpMessages() override {
+        events.push_back(L"pump");
+        if (++pumps == cancelAtPump) cancel = true;
+    }
+    void ShowProgress(int position) override { events.push_back(L"progress " + std::to_wstring(position)); }
+    void ShowStatus(const std::wstring& text) override { events.push_back(L"status " + text); }
+    void AddDetailsLine(const std::wstring& line) override {
+        events.push_back(L"details " + line);
+        details.push_back(line);
+    }
+    HWND Owner() override { return reinterpret_cast<HWND>(0x1234); }
+
+    std::vector<std::wstring> details;
+    std::vector<int> Progress() const {
+        std::vector<int> positions;
+        for (const std::wstring& e : events)
+            if (e.rfind(L"progress ", 0) == 0) positions.push_back(std::stoi(e.substr(9)));
+        return positions;
+    }
+};
+
+class ScopedDecimalComma {
+public:
+    ScopedDecimalComma() : saved_(CurrentFormatSettings()) { SetFormatSettings({L',', L':'}); }
+    ~ScopedDecimalComma() { SetFormatSettings(saved_); }
+
+private:
+    FormatSettings saved_;
+};
+
+CleanupCategory Category(const std::wstring& name, std::uint64_t totalBytes, std::uint64_t fileCount) {
+    CleanupCategory category;
+    category.Name = name;
+    category.TotalBytes = totalBytes;
+    category.FileCount = fileCount;
+    return category;
+}
+
+// A category holding count real captured files of the given size in its own folder of the tree.
+CleanupCategory FilledCategory(const TempTree& tree, const std::wstring& name, int count, std::uint64_t size = 1) {
+    CleanupCategory category = Category(name, 0, 0);
+    category.Path = tree.Folder(name);
+    for (int i = 0; i < count; ++i) {
+        std::wstring path = tree.File(name + L"\\f" + std::to_wstring(i) + L".tmp", size);
+        category.Files.push_back(Capture(path));
+        category.TotalBytes += size;
+    }
+    category.FileCount = category.Files.size();
+    return category;
+}
+
+// The catalogue's first rows: the recycle bin is the third one.
+std::vector<CleanupCategory> Catalogue(std::vector<CleanupCategory> rows) {
+    while (rows.size() < 3)
+        rows.push_back(Category(L"leer", 0, 0));
+    return rows;
+}
+
+TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit) {
+    ScopedDecimalComma comma;
+    std::vector<CleanupCategory> categories = {
+        Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
+        Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
+        Category(L"Miniaturansichten", 100, 3)};
+    categories[0].Files.resize(2);
+    categories[1].Files.resize(1);
+    categories[4].Files.resize(3);
+
+    CleanupSelection selection = SelectForCleanup(categories, {true, false, true, true, true});
+
+    EXPECT_EQ(selection.rows, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(selection.workTotal, 2u + 1 + 3);
+    EXPECT_EQ(selection.confirmation,
+              L"Folgende Kategorien dauerhaft bereinigen?\n\n"
+              L"Benutzer: temporäre Dateien: 1,50 KB\nPapierkorb: 5,00 MB\nMiniaturansichten: 100 B\n"
+              L"\nNur geprüfte Dateien werden gelöscht. Papierkorb: alle Laufwerke, auch seit der Analyse "
+              L"hinzugekommene Einträge. Browser und andere Programme vorher schließen. Die Löschung ist nicht "
+              L"rückgängig zu machen.");
+}
+
+TEST(SelectForCleanup, NothingTickedOrOnlyEmptyRowsTickedSelectsNothing) {
+    std::vector<CleanupCategory> categories = {Category(L"a", 0, 0), Category(L"b", 5, 1),
+                                               Category(L"Papierkorb", 0, 0)};
+    EXPECT_TRUE(SelectForCleanup(categories, {false, false, false}).rows.empty());
+    EXPECT_TRUE(SelectForCleanup(categories, {true, false, true}).rows.empty());
+    EXPECT_TRUE(SelectForCleanup(categories, {}).rows.empty());
+    EXPECT_TRUE(SelectForCleanup({}, {true}).rows.empty());
+}
+
+TEST(ProgressPosition, TruncatesThePercentageComputedInFloatingPoint) {
+    EXPECT_EQ(ProgressPosition(0, 7), 0);
+    EXPECT_EQ(ProgressPosition(1, 3), 33);
+    EXPECT_EQ(ProgressPosition(2, 3), 66);
+    EXPECT_EQ(ProgressPosition(199, 200), 99);
+    EXPECT_EQ(ProgressPosition(7, 7), 100);
+    EXPECT_EQ(ProgressPosition(std::uint64_t{1} << 40, std::uint64_t{1} << 41), 50);
+}
+
+TEST(DeleteSelected, HundredFilesShowProgressAfterEveryThirtySecondAndAfterTheCategory) {
+    TempTree tree;
+    std::vector<CleanupCategory> categories = Catalogue({FilledCategory(tree, L"temp", 100, 3)});
+    CleanupSelection selection = SelectForCleanup(categories, {true});
+    RecordingHost host;
+
+    CleanupOutcome outcome = DeleteSelected(categories, selection, host);
+
+    EXPECT_EQ(host.Progress(), (std::vector<int>{32, 64, 96, 100}));
+    EXPECT_EQ(host.pumps, 4);
+    EXPECT_EQ(host.events.front(), L"details --- Bereinigung ---");
+    EXPECT_EQ(host.events[1], L"status Bereinige: temp");
+    EXPECT_EQ(outcome.deletedCount, 100u);
+    EXPECT_EQ(outcome.deletedBytes, 300u);
+    EXPECT_EQ(outcome.skippedCount, 0u);
+    EXPECT_EQ(outcome.workDone, 100u);
+    for (const ScannedFile& file : categories[0].Files)
+        EXPECT_FALSE(fixture::Exists(file.Path));
+}
+
+TEST(DeleteSelected, ChangedFilesAreCountedAsSkippedAndStay) {
+    TempTree tree;
+    std::vector<CleanupCategory> categories =
+        Catalogue({FilledCategory(tree, L"a", 3, 4), FilledCategory(tree, L"b", 2, 8)});
+    fixture::Rewrite(categories[0].Files[1].Path, "changed content");
+    fixture::SetAttributes(categories[1].Files[0].Path, FILE_ATTRIBUTE_READONLY);
+    RecordingHost host;
+
+    CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true}), host);
+
+    EXPECT_EQ(outcome.deletedCount, 3u);
+    EXPECT_EQ(outcome.deletedBytes, 4u + 4 + 8);
+    EXPECT_EQ(outcome.skippedCount, 2u);
+    EXPECT_EQ(fixture::ReadBytes(categories[0].Files[1].Path), "changed content");
+    EXPECT_TRUE(fixture::Exists(categories[1].Files[0].Path));
+    EXPECT_EQ(ComposeCleanupSummary(outcome, false), L"Bereinigung beendet.\nGelöschte Dateien: 3\n"
+                                                     L"Logische Dateigröße: 16 B\nÜbersprungen/Fehler: 2");
+    fixture::SetAttributes(categories[1].Files[0].Path, FILE_ATTRIBUTE_NORMAL);
+}
+
+struct RecycleCase {
+    HRESULT result;
+    bool emptied;
+    const wchar_t* detailsLine;
+    const wchar_t* summary;
+};
+
+TEST(DeleteSelected, OnlyTheRecycleBinIsOneUnitEmptiedForAllDrivesWithoutAsking) {
+    const RecycleCase cases[] = {
+        {S_OK, true, L"Papierkorb geleert.",
+         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
+         L"Papierkorb geleert (Größe nicht mitgerechnet)."},
+        {S_FALSE, true, L"Papierkorb geleert.",
+         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
+         L"Papierkorb geleert (Größe nicht mitgerechnet)."},
+        {E_FAIL, false, L"Papierkorb: nicht vollständig geleert.",
+         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 1"},
+    };
+    for (const RecycleCase& c : cases) {
+        std::vector<CleanupCategory> categories =
+            Catalogue({Category(L"a", 9, 1), Category(L"b", 9, 1), Category(L"Papierkorb", 4096, 12)});
+        categories[0].Files.resize(1);
+        categories[1].Files.resize(1);
+        CleanupSelection selection = SelectForCleanup(categories, {false, false, true});
+        ASSERT_EQ(selection.workTotal, 1u);
+        win::ScopedOverrides o;
+        std::vector<std::pair<HWND, DWORD>> calls;
+        o->emptyRecycleBin = [&](HWND owner, DWORD flags) -> std::optional<HRESULT> {
+            calls.push_back({owner, flags});
+            return c.result;
+        };
+        RecordingHost host;
+
+        CleanupOutcome outcome = DeleteSelected(categories, selection, host);
+
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].first, host.Owner());
+        EXPECT_EQ(calls[0].second, DWORD{7});
+        EXPECT_EQ(outcome.recycleBinEmptied, c.emptied);
+        EXPECT_EQ(outcome.workDone, 1u);
+        EXPECT_EQ(host.details, (std::vector<std::wstring>{L"--- Bereinigung ---", c.detailsLine}));
+        EXPECT_EQ(host.Progress(), std::vector<int>{100});
+        EXPECT_EQ(ComposeCleanupSummary(outcome, false), c.summary);
+    }
+}
+
+TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted) {
+    TempTree tree;
+    std::vector<CleanupCategory> categories = Catalogue(
+        {FilledCategory(tree, L"first", 40), FilledCategory(tree, L"second", 5), Category(L"Papierkorb", 1, 1)});
+    win::ScopedOverrides o;
+    int emptied = 0;
+    o->emptyRecycleBin = [&](HWND, DWORD) -> std::optional<HRESULT> {
+        ++emptied;
+        return S_OK;
+    };
+    RecordingHost host;
+    host.cancelAtPump = 1;
+
+    CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true, true}), host);
+
+    EXPECT_EQ(outcome.deletedCount, 32u);
+    EXPECT_EQ(outcome.skippedCount, 0u);
+    EXPECT_EQ(outcome.workDone, 32u);
+    EXPECT_EQ(emptied, 0);
+    for (size_t i = 0; i < 40; ++i)
+        EXPECT_EQ(fixture::Exists(categories[0].Files[i].Path), i >= 32) << i;
+    for (const ScannedFile& file : categories[1].Files)
+        EXPECT_TRUE(fixture::Exists(file.Path));
+    // The category's end still shows the progress; no later category is started.
+    EXPECT_EQ(host.Progress(), (std::vector<int>{69, 69}));
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), L"status Bereinige: second"), 0);
+    EXPECT_EQ(ComposeCleanupSummary(outcome, host.cancel),
+              L"Bereinigung abgebrochen.\nGelöschte Dateien: 32\nLogische Dateigröße: 32 B\nÜbersprungen/Fehler: 0");
+}
+
+TEST(DeleteSelected, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar) {
+    struct ErrorCase {
+        std::function<void()> raise;
+        const wchar_t* text;
+    };
+    const ErrorCase cases[] = {{[] { throw Exception(L"Zu wenig Arbeitsspeicher"); }, L"Zu wenig Arbeitsspeicher"},
+                               {[] { throw std::runtime_error("other"); }, L"Unbekannter Fehler"}};
+    for (const ErrorCase& c : cases) {
+        TempTree tree;
+        std::vector<CleanupCategory> categories =
+            Catalogue({FilledCategory(tree, L"a", 4), FilledCategory(tree, L"b", 2)});
+        long handlesBefore = win::OpenHandleCount();
+        win::ScopedOverrides o;
+        std::wstring third = categories[0].Files[2].Path;
+        o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+            if (path == third) c.raise();
+            return std::nullopt;
+        };
+        RecordingHost host;
+
+        CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true}), host);
+
+        EXPECT_EQ(outcome.errorText, c.text);
+        EXPECT_EQ(outcome.deletedCount, 2u);
+        EXPECT_EQ(outcome.skippedCount, 0u);
+        EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+        EXPECT_TRUE(fixture::Exists(categories[1].Files[0].Path));
+        EXPECT_EQ(ComposeCleanupSummary(outcome, false),
+                  std::wstring(L"Bereinigung beendet.\nGelöschte Dateien: 2\nLogische Dateigröße: 2 B\n"
+                               L"Übersprungen/Fehler: 0\nFehler: ") +
+                      c.text);
+    }
+}
+
+TEST(ComposeCleanupSummary, CancelledRunWithRecycleBinAndErrorHasEveryLineInOrder) {
+    ScopedDecimalComma comma;
+    CleanupOutcome outcome;
+    outcome.deletedCount = 12;
+    outcome.deletedBytes = 3 * 1024 * 1024 + 512 * 1024;
+    outcome.skippedCount = 4;
+    outcome.recycleBinEmptied = true;
+    outcome.errorText = L"Kaputt";
+    EXPECT_EQ(ComposeCleanupSummary(outcome, true),
+              L"Bereinigung abgebrochen.\nGelöschte Dateien: 12\nLogische Dateigröße: 3,50 MB\n"
+              L"Übersprungen/Fehler: 4\nPapierkorb geleert (Größe nicht mitgerechnet).\nFehler: Kaputt");
+}
+
+TEST(WithLogLine, AddsTheLogPathAfterLoggingTheSummaryWithoutThatLine) {
+    TempTree tree;
+    fixture::ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
+    std::wstring summary = L"Bereinigung beendet.\nGelöschte Dateien: 0";
+
+    std::wstring logged = WithLogLine(summary);
+
+    std::wstring log = tree.Path(L"Ordaxo\\Bereinigung.log");
+    EXPECT_EQ(logged, summary + L"\nProtokoll: " + log);
+    std::string bytes = fixture::ReadBytes(log);
+    EXPECT_EQ(bytes.substr(19), "\r\nBereinigung beendet.\nGel\xC3\xB6schte Dateien: 0\r\n\r\n");
+}
+
+TEST(WithLogLine, ReportsTheLogFailureInsteadOfThePath) {
+    fixture::ScopedEnvironment local(L"LOCALAPPDATA", std::nullopt);
+    EXPECT_EQ(WithLogLine(L"Bereinigung abgebrochen."),
+              L"Bereinigung abgebrochen.\nProtokollfehler: Lokaler Datenordner fehlt");
+}
+
+} // namespace
