@@ -103,6 +103,9 @@ private:
 
     // Cleanup run
     // (cleanup helpers below this line)
+    std::vector<bool> TickedRows() const;
+    void BeginCleanup();
+    void EndCleanup();
     // end of Cleanup run
 
     // Large-file finder
