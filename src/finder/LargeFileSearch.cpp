@@ -13,10 +13,19 @@ namespace finder {
 
 namespace {
 
-constexpr std::array<std::wstring_view, 13> kExcludedNames = {
-    L"windows",      L"windows.old",  L"program files", L"program files (x86)", L"programdata",
-    L"appdata",      L"system volume information",      L"$recycle.bin",        L"recovery",
-    L"boot",         L"efi",          L"windowsapps",   L"config.msi"};
+constexpr std::array<std::wstring_view, 13> kExcludedNames = {L"windows",
+                                                              L"windows.old",
+                                                              L"program files",
+                                                              L"program files (x86)",
+                                                              L"programdata",
+                                                              L"appdata",
+                                                              L"system volume information",
+                                                              L"$recycle.bin",
+                                                              L"recovery",
+                                                              L"boot",
+                                                              L"efi",
+                                                              L"windowsapps",
+                                                              L"config.msi"};
 constexpr std::wstring_view kExcludedPrefix = L"$win";
 
 bool IsDotEntry(const wchar_t* name) {
@@ -109,7 +118,9 @@ private:
     std::vector<std::wstring> pending_;
 };
 
-std::wstring Decimal(std::uint64_t value) { return std::to_wstring(value); }
+std::wstring Decimal(std::uint64_t value) {
+    return std::to_wstring(value);
+}
 
 } // namespace
 
@@ -138,7 +149,7 @@ std::wstring ProgressText(std::uint64_t filesChecked, size_t hitCount) {
 }
 
 std::wstring SearchSummary(const SearchState& state, bool cancelRequested, const std::wstring& searchError) {
-    std::wstring outcome = cancelRequested        ? L"Abgebrochen (Teilergebnis)"
+    std::wstring outcome = cancelRequested      ? L"Abgebrochen (Teilergebnis)"
                            : state.LimitReached ? L"Trefferlimit erreicht (Teilergebnis)"
                                                 : L"Suche beendet";
     if (!searchError.empty()) outcome = L"Suchfehler: " + searchError;

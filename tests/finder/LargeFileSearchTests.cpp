@@ -39,7 +39,8 @@ struct Search {
 
     std::set<std::wstring> HitPaths() const {
         std::set<std::wstring> paths;
-        for (const LargeFileHit& hit : state.Hits) paths.insert(hit.Path);
+        for (const LargeFileHit& hit : state.Hits)
+            paths.insert(hit.Path);
         return paths;
     }
 };
@@ -82,7 +83,8 @@ TEST(ExcludedFolderNames, MatchWholeNamesAndTheWinPrefixAfterLowerCasing) {
         {L" boot", false},
         {L"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(finder::IsExcludedFolderName(c.name), c.excluded) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(finder::IsExcludedFolderName(c.name), c.excluded) << c.name;
 }
 
 TEST(SearchSummary, OutcomeFollowsErrorThenCancelThenLimit) {
@@ -132,7 +134,8 @@ TEST_F(LargeFileSearch, ThresholdOfEveryLimitIndexIsInclusive) {
         Search search;
         search.Run(Root(), *finder::ThresholdForLimitIndex(index));
         std::set<std::wstring> expected;
-        for (int at = index; at < 5; ++at) expected.insert(tree.Path(L"at" + std::to_wstring(at) + L".bin"));
+        for (int at = index; at < 5; ++at)
+            expected.insert(tree.Path(L"at" + std::to_wstring(at) + L".bin"));
         for (int below = index + 1; below < 5; ++below)
             expected.insert(tree.Path(L"below" + std::to_wstring(below) + L".bin"));
         EXPECT_EQ(search.HitPaths(), expected);
@@ -175,7 +178,8 @@ TEST_F(LargeFileSearch, FileInTheRootIsJoinedWithOneBackslash) {
 TEST_F(LargeFileSearch, SystemFolderNamesAreSkippedAtAnyDepthOthersSearched) {
     fixture::TempTree tree(fixture::kFinderDrive);
     const wchar_t* excluded[] = {L"Boot", L"a\\WINDOWS", L"a\\b\\AppData", L"$WinREAgent", L"a\\$Windows.~BT"};
-    for (const wchar_t* folder : excluded) tree.File(std::wstring(folder) + L"\\hidden-away.bin", k100MB);
+    for (const wchar_t* folder : excluded)
+        tree.File(std::wstring(folder) + L"\\hidden-away.bin", k100MB);
     const std::set<std::wstring> expected = {
         tree.File(L"win\\found.bin", k100MB),
         tree.File(L"a\\$wi\\found.bin", k100MB),
@@ -307,7 +311,8 @@ TEST_F(LargeFileSearch, DispatchesEvery128EntriesAndAfterEachListing) {
     search.Run(tree.Path(L"many"), 10 * kMegabyte);
     EXPECT_EQ(search.state.EntriesSeen, 300u); // "." and ".." are not entries
     EXPECT_EQ(search.dispatches, 3);
-    EXPECT_EQ(search.progress, (std::vector<std::wstring>{L"Geprüft: 128 | Treffer: 128", L"Geprüft: 256 | Treffer: 256"}));
+    EXPECT_EQ(search.progress,
+              (std::vector<std::wstring>{L"Geprüft: 128 | Treffer: 128", L"Geprüft: 256 | Treffer: 256"}));
 }
 
 TEST_F(LargeFileSearch, CancelStopsAtTheNextEntryAndKeepsThePartialHits) {
@@ -344,7 +349,8 @@ TEST_F(LargeFileSearch, HitLimitStopsTheWalkAtOnceInTheMiddleOfAFolder) {
     fixture::TempTree tree(fixture::kFinderDrive);
     const std::uint64_t threshold = *finder::ThresholdForLimitIndex(0);
     MakeSparseFiles(tree.Path(L"many"), 10001, threshold);
-    for (const wchar_t* sub : {L"many\\s1", L"many\\s2", L"many\\s3"}) tree.File(std::wstring(sub) + L"\\x.bin", threshold);
+    for (const wchar_t* sub : {L"many\\s1", L"many\\s2", L"many\\s3"})
+        tree.File(std::wstring(sub) + L"\\x.bin", threshold);
     std::vector<std::wstring> listed;
     win::ScopedOverrides overrides;
     overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };

@@ -1,0 +1,89 @@
+#include "FinderDrive.h"
+
+#include "finder/OpenLocation.h"
+#include "fs/WinOps.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(HitFolder, IsThePathUpToTheLastBackslashWithDriveRootsKept) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+        {L"C:\\Data\\big.iso", L"C:\\Data"},
+        {L"C:\\big.iso", L"C:\\"},
+        {L"D:\\a\\b\\c\\film.mkv", L"D:\\a\\b\\c"},
+        {L"C:big.iso", L"C:\\"},
+        {L"big.iso", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(finder::HitFolder(c.path), c.folder) << c.path;
+}
+
+namespace {
+
+struct ShellCall {
+    HWND owner;
+    std::wstring verb;
+    std::wstring file;
+};
+
+// Records every shell call and answers it with the given value instead of opening a window.
+class ObservedShell {
+public:
+    explicit ObservedShell(INT_PTR answer) {
+        overrides_->shellExecute = [this, answer](HWND owner, const wchar_t* verb,
+                                                  const std::wstring& file) -> std::optional<INT_PTR> {
+            calls.push_back({owner, verb, file});
+            return answer;
+        };
+    }
+    std::vector<ShellCall> calls;
+
+private:
+    win::ScopedOverrides overrides_;
+};
+
+} // namespace
+
+using OpenHitFolder = finder_test::FinderDrive;
+
+TEST_F(OpenHitFolder, HitInTheRootOpensTheRootAndOthersTheirFolder) {
+    fixture::TempTree tree(fixture::kFinderDrive);
+    const std::wstring nested = tree.File(L"Data\\big.iso", 10);
+    ObservedShell shell(42);
+    const HWND owner = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(finder::OpenHitFolder(owner, L"F:\\big.iso"), finder::OpenFolderOutcome::Opened);
+    EXPECT_EQ(finder::OpenHitFolder(owner, nested), finder::OpenFolderOutcome::Opened);
+    ASSERT_EQ(shell.calls.size(), 2u);
+    EXPECT_EQ(shell.calls[0].owner, owner);
+    EXPECT_EQ(shell.calls[0].verb, L"open");
+    EXPECT_EQ(shell.calls[0].file, L"F:\\");
+    EXPECT_EQ(shell.calls[1].file, tree.Path(L"Data"));
+}
+
+TEST_F(OpenHitFolder, FolderGoneOrLinkedOrOffAFixedDriveIsNeverHandedOn) {
+    fixture::TempTree tree(fixture::kFinderDrive);
+    const std::wstring gone = tree.File(L"gone\\big.iso", 10);
+    fixture::Remove(tree.Path(L"gone"));
+    tree.File(L"real\\big.iso", 10);
+    tree.Symlink(tree.Path(L"real"), L"linked");
+    ObservedShell shell(42);
+    const std::wstring unsafe[] = {gone, tree.Path(L"linked\\big.iso"), L"R:\\big.iso", L"N:\\share\\big.iso",
+                                   L"big.iso"};
+    for (const std::wstring& path : unsafe)
+        EXPECT_EQ(finder::OpenHitFolder(nullptr, path), finder::OpenFolderOutcome::Unsafe) << path;
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(OpenHitFolder, ShellAnswerOf32OrLessIsAFailure) {
+    for (INT_PTR answer : {INT_PTR{0}, INT_PTR{2}, INT_PTR{32}}) {
+        ObservedShell shell(answer);
+        EXPECT_EQ(finder::OpenHitFolder(nullptr, L"F:\\big.iso"), finder::OpenFolderOutcome::ShellFailed);
+    }
+    ObservedShell shell(33);
+    EXPECT_EQ(finder::OpenHitFolder(nullptr, L"F:\\big.iso"), finder::OpenFolderOutcome::Opened);
+}
