@@ -111,5 +111,7 @@ private:
     // Large-file finder
     void FillFinderChoices();
     // (finder helpers below this line)
+    void BeginSearch();
+    void EndSearch();
     // end of Large-file finder
 };
