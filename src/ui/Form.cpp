@@ -132,8 +132,12 @@ void Form::MoveFocus(bool backwards) {
     std::erase_if(cycle, [](Control* c) { return !IsWindowEnabled(c->Handle()) || !IsWindowVisible(c->Handle()); });
     if (cycle.empty()) return;
     HWND focus = GetFocus();
-    auto current = std::find_if(cycle.begin(), cycle.end(),
-                                [focus](Control* c) { return c->Handle() == focus || IsChild(c->Handle(), focus); });
+    // The focused control itself, else the innermost one holding the focus (a combo box's inner edit).
+    auto current = std::find_if(cycle.begin(), cycle.end(), [focus](Control* c) { return c->Handle() == focus; });
+    if (current == cycle.end()) {
+        for (auto it = cycle.begin(); it != cycle.end(); ++it)
+            if (IsChild((*it)->Handle(), focus)) current = it;
+    }
     size_t index = 0;
     if (current != cycle.end()) {
         size_t at = static_cast<size_t>(current - cycle.begin());
