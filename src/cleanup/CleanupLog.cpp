@@ -1,5 +1,6 @@
 #include "cleanup/CleanupLog.h"
 
+#include "cleanup/VerifiedDelete.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -36,10 +37,11 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
-bool IsSingleLinkFile(const win::FileHandle& log) {
+// The log itself, not a file behind a link under its name.
+bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!win::GetFileInformation(log, info)) return false;
-    return info.nNumberOfLinks == 1 && (info.dwFileAttributes & kLinkOrDirectory) == 0;
+    return info.nNumberOfLinks == 1 && (info.dwFileAttributes & kLinkOrDirectory) == 0 && IsOpenedAt(log, logFile);
 }
 
 // Opens (or creates) the log for appending; the checks before the open refuse folders and links.
@@ -76,7 +78,7 @@ std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& loc
     bool written = false;
     {
         win::FileHandle log = OpenLog(logFolder, logFile);
-        if (IsSingleLinkFile(log)) {
+        if (IsSingleLinkFile(log, logFile)) {
             std::string record = CleanupLogRecord(summary, localTime);
             written = win::WriteAll(log, record.data(), static_cast<DWORD>(record.size()));
         }

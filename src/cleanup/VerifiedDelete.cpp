@@ -46,15 +46,21 @@ bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& fresh, const BY_HANDLE_FILE_IN
 }
 
 // The attribute and link tests judge the fresh values; the snapshot's own ones are not compared.
-bool IsStillDeletable(const win::FileHandle& file, const BY_HANDLE_FILE_INFORMATION& snapshot) {
+bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) {
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
     if ((fresh.dwFileAttributes & kRefusedAttributes) != 0) return false;
     if (fresh.nNumberOfLinks != 1) return false;
-    return IsSameFile(fresh, snapshot);
+    return IsSameFile(fresh, captured.Info) && IsOpenedAt(file, captured.Path);
 }
 
 } // namespace
+
+bool IsOpenedAt(const win::FileHandle& file, const std::wstring& path) {
+    std::wstring opened = win::OpenedPath(file);
+    return !opened.empty() && ::CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), path.data(),
+                                                     static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+}
 
 void PinnedFolders::CloseAll() noexcept {
     for (win::FileHandle& folder : folders_)
@@ -81,7 +87,7 @@ bool DeleteCapturedFile(const ScannedFile& file) {
     win::OpenResult opened = win::CreateFile(file.Path, kFileAccess, kFileShare, OPEN_EXISTING, kFileFlags);
     if (!opened.file) return false;
     // The tests and the deletion use the same handle, so the object that passed is the object deleted.
-    bool deleted = IsStillDeletable(opened.file, file.Info) && win::SetDeleteDisposition(opened.file);
+    bool deleted = IsStillDeletable(opened.file, file) && win::SetDeleteDisposition(opened.file);
     // The marked file vanishes here, while its folders are still pinned; they close after it.
     opened.file.reset();
     return deleted;

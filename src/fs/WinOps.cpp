@@ -134,6 +134,24 @@ bool WriteAll(const FileHandle& file, const void* bytes, DWORD length) {
     return ::WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
 }
 
+std::wstring OpenedPath(const FileHandle& file) {
+    if (auto& hook = TestOverrides().openedPath)
+        if (auto answer = hook(file.get())) return *answer;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(file.get(), path.data(), MAX_PATH, FILE_NAME_OPENED | VOLUME_NAME_DOS);
+    // Too small: the answer is the size needed, terminating null included.
+    if (length >= MAX_PATH) {
+        path.resize(length);
+        length = ::GetFinalPathNameByHandleW(file.get(), path.data(), length, FILE_NAME_OPENED | VOLUME_NAME_DOS);
+        if (length >= path.size()) return {};
+    }
+    if (length == 0) return {};
+    path.resize(length);
+    constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
+    if (path.starts_with(kLongPathPrefix)) path.erase(0, kLongPathPrefix.size());
+    return path;
+}
+
 bool ForceDirectories(const std::wstring& path) {
     if (path.empty()) return false;
     DWORD attributes = ::GetFileAttributesW(path.c_str());

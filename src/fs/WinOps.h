@@ -55,6 +55,11 @@ bool SetDeleteDisposition(const FileHandle& file);
 // One WriteFile call; true only when every byte was written.
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
 
+// The path under which the handle was opened, as the system resolved it, without a "\\?\" prefix
+// (GetFinalPathNameByHandleW, FILE_NAME_OPENED); empty when the query fails. Under Wine a path through a
+// Linux symlink resolves to the link's target here, which no other query shows.
+std::wstring OpenedPath(const FileHandle& file);
+
 // Creates the folder and any missing parents; the caller checks the outcome separately.
 bool ForceDirectories(const std::wstring& path);
 
@@ -89,6 +94,7 @@ struct Overrides {
     std::function<std::optional<bool>(HANDLE file, BY_HANDLE_FILE_INFORMATION& info)> getFileInformation;
     std::function<std::optional<bool>(HANDLE file)> setDeleteDisposition;
     std::function<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> writeAll;
+    std::function<std::optional<std::wstring>(HANDLE file)> openedPath;
     std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
     std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const std::wstring& file)> shellExecute;

@@ -190,6 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   return win::FileHandle();
                               },
                               L"Unsicherer Protokollpfad"},
+                      Failure{"LinkToAFileUnderTheLogName",
+                              [](const TempTree& t, auto&) {
+                                  t.Folder(L"local\\Ordaxo");
+                                  // Read through the link, the "existing log" below is the target, which must stay as
+                                  // it is.
+                                  t.Symlink(t.FileWithBytes(L"elsewhere\\other.txt", "old record\r\n\r\n"), kLog);
+                                  return win::FileHandle();
+                              },
+                              L"Protokoll konnte nicht geschrieben werden"},
                       Failure{"LogFolderIsALink",
                               [](const TempTree& t, auto&) {
                                   t.Symlink(t.Folder(L"elsewhere"), L"local\\Ordaxo");

@@ -332,6 +332,44 @@ TEST(DeleteCapturedFile, FolderSwappedForALinkToALookAlikeLeavesBothFilesInPlace
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
+// Wine opens a Linux symlink to a file as that file, with nothing in its attributes to show the link.
+TEST(DeleteCapturedFile, CapturedPathThatIsALinkToAFileLeavesTheTargetAndTheLink) {
+    TempTree tree;
+    std::wstring target = tree.FileWithBytes(L"outside\\target.txt", "keep me");
+    std::wstring link = tree.Symlink(target, L"a\\link.tmp");
+    ScannedFile captured = Capture(link);
+    long handlesBefore = win::OpenHandleCount();
+
+    EXPECT_FALSE(DeleteCapturedFile(captured));
+    EXPECT_EQ(fixture::ReadBytes(target), "keep me");
+    EXPECT_EQ(fixture::ReadBytes(link), "keep me");
+    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+}
+
+TEST(DeleteCapturedFile, OpenedNameMustBeTheCapturedPathLetterCaseAside) {
+    struct Case {
+        std::function<std::wstring(const std::wstring& path)> answer;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {[](const std::wstring& p) { return p; }, true},
+        {[](const std::wstring& p) { return win::LowerCase(p); }, true},
+        {[](const std::wstring& p) { return p.substr(0, p.rfind(L'\\')) + L"\\other.tmp"; }, false},
+        {[](const std::wstring& p) { return p + L"x"; }, false},
+        {[](const std::wstring&) { return std::wstring(); }, false}, // the query failed
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        std::wstring path = tree.File(L"A\\F.tmp", 1);
+        ScannedFile captured = Capture(path);
+        win::ScopedOverrides o;
+        o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return c.answer(path); };
+
+        EXPECT_EQ(DeleteCapturedFile(captured), c.deleted) << c.answer(path);
+        EXPECT_EQ(fixture::Exists(path), !c.deleted);
+    }
+}
+
 TEST(DeleteCapturedFile, FailingDispositionLeavesTheFile) {
     TempTree tree;
     std::wstring path = tree.File(L"a\\f.tmp", 1);
