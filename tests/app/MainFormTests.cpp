@@ -744,8 +744,12 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
         unsigned anchors = p.control.Anchors();
         SIZE gap = gaps(p.control);
         // Unanchored edges: exactly 1.5 times; anchored edges: 1.5 times their former distance to the edge.
-        if (anchors & ui::kAnchorLeft) EXPECT_EQ(r.left, scaled(p.at.left)) << p.name;
-        if (anchors & ui::kAnchorTop) EXPECT_EQ(r.top, scaled(p.at.top)) << p.name;
+        if (anchors & ui::kAnchorLeft) {
+            EXPECT_EQ(r.left, scaled(p.at.left)) << p.name;
+        }
+        if (anchors & ui::kAnchorTop) {
+            EXPECT_EQ(r.top, scaled(p.at.top)) << p.name;
+        }
         if (anchors & ui::kAnchorRight) {
             EXPECT_NEAR(gap.cx, scaled(gaps96[i].cx), 1) << p.name;
         } else {
@@ -768,4 +772,94 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
     SendMessageW(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 1344);
     EXPECT_EQ(limits.ptMinTrackSize.y, scaled(785));
+}
+
+// ---- the real program, seen from another process ----
+
+namespace {
+
+struct FoundWindow {
+    DWORD process;
+    HWND window = nullptr;
+};
+
+HWND FindProgramWindow(DWORD process) {
+    FoundWindow found{process};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            auto* f = reinterpret_cast<FoundWindow*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t caption[64] = {};
+            GetWindowTextW(window, caption, 64);
+            if (owner == f->process && IsWindowVisible(window) && wcscmp(caption, L"Ordaxo 0.4 BETA") == 0) {
+                f->window = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.window;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ChildCaptions(HWND window) {
+    std::vector<std::pair<std::wstring, std::wstring>> children;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) {
+            wchar_t text[256] = {};
+            GetWindowTextW(child, text, 256);
+            reinterpret_cast<std::vector<std::pair<std::wstring, std::wstring>>*>(data)->emplace_back(ClassOf(child),
+                                                                                                      text);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+} // namespace
+
+TEST(EndToEnd, ProgramShowsItsWindowToAnotherProcessAndClosesOnRequest) {
+    // The build copies Ordaxo.exe onto the test prefix's drive Y:.
+    std::wstring command = L"\"Y:\\Ordaxo.exe\"";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(L"Y:\\Ordaxo.exe", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process))
+        << GetLastError();
+    HWND window = nullptr;
+    for (int i = 0; i < 400 && !window; ++i) {
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
+        window = FindProgramWindow(process.dwProcessId);
+    }
+    ASSERT_NE(window, nullptr) << "no window with the program's caption";
+    // Give the window a moment to finish its start-up before reading it.
+    Sleep(200);
+    auto children = ChildCaptions(window);
+    auto has = [&](const wchar_t* className, const std::wstring& caption) {
+        for (const auto& [cls, text] : children)
+            if (lstrcmpiW(cls.c_str(), className) == 0 && text == caption) return true;
+        return false;
+    };
+    for (const wchar_t* button :
+         {L"Analysieren", L"Abbrechen", L"Details ein / aus", L"Rechtliches", L"Bereinigen", L"Alle auswählen",
+          L"Auswahl aufheben", L"Als Administrator starten", L"Dateien suchen", L"Speicherort im Explorer öffnen"})
+        EXPECT_TRUE(has(L"Button", button)) << std::wstring(button).c_str();
+    for (const wchar_t* label :
+         {L"ORDAXO", L"Bereit zur Analyse.", L"Ausgewählt: 0 B", L"Laufwerk", L"Mindestgröße", L"Bereit."})
+        EXPECT_TRUE(has(L"Static", label));
+    bool driveSummary = false;
+    for (const auto& [cls, text] : children)
+        driveSummary |= text.starts_with(L"Systemlaufwerk ") || text == L"Laufwerksinformationen nicht verfügbar.";
+    EXPECT_TRUE(driveSummary);
+    EXPECT_TRUE(has(L"SysTabControl32", L""));
+    EXPECT_TRUE(has(L"SysListView32", L""));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
