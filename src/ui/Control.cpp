@@ -74,6 +74,12 @@ bool Control::Visible() const {
 void Control::SetVisible(bool on) {
     ShowWindow(handle_, on ? SW_SHOWNA : SW_HIDE);
 }
+bool Control::ShownOnForm() const {
+    for (HWND window = handle_; window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD); window = GetParent(window))
+        if (!(GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE)) return false;
+    return handle_ != nullptr;
+}
+
 void Control::SetFocus() {
     ::SetFocus(handle_);
 }

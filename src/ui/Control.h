@@ -48,6 +48,9 @@ public:
     void SetEnabled(bool on);
     bool Visible() const;
     void SetVisible(bool on);
+    // Visible on its form: the control and every parent below the top-level window are visible (whether the
+    // form itself is shown does not matter).
+    bool ShownOnForm() const;
     std::wstring Text() const;
     void SetText(std::wstring_view text);
     void SetFocus();

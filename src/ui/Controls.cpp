@@ -56,7 +56,7 @@ void Button::Create(Container& parent, const Bounds& at, unsigned anchors, std::
 }
 
 void Button::Click() {
-    if (Enabled() && IsWindowVisible(handle_) && onClick) onClick();
+    if (Enabled() && ShownOnForm() && onClick) onClick();
 }
 
 void Button::HandleCommand(WORD code) {

@@ -41,7 +41,7 @@ public:
     std::function<void()> onClick;
     void Create(Container& parent, const Bounds& at, unsigned anchors, std::wstring_view caption, int tabOrder);
     std::wstring Caption() const { return Text(); }
-    // As a user's click: runs onClick only while the button is enabled and visible.
+    // As a user's click: runs onClick only while the button is enabled and shown on its form.
     void Click();
 
 protected:

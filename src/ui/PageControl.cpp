@@ -34,7 +34,7 @@ UINT TabSheet::Dpi() const {
     return pages_ ? pages_->Parent()->Dpi() : 96;
 }
 bool TabSheet::Visible() const {
-    return IsWindowVisible(window_) != FALSE;
+    return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 // ---- PageControl ----

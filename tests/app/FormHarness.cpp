@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
-FormHarness::FormHarness() {
+FormHarness::FormHarness(bool shown) {
     hook_ = std::make_unique<ui::ScopedMessageBoxHook>([this](const ui::MessageBoxRequest& r) { return Answer(r); });
     ui::Application& application = ui::App();
     application.Initialize();
     application.MainFormOnTaskBar = true;
     application.CreateForm(form_);
-    form_->Show();
+    if (shown) form_->Show();
     Pump();
 }
 
@@ -50,7 +50,7 @@ std::vector<std::wstring> FormHarness::BoxTexts() const {
 }
 
 bool FormHarness::Click(ui::Button& button) {
-    if (!IsWindowEnabled(button.Handle()) || !IsWindowVisible(button.Handle())) return false;
+    if (!button.Enabled() || !button.ShownOnForm()) return false;
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);
     return true;
 }

@@ -45,7 +45,9 @@ using Peer = TForm1Peer<void>;
 
 class FormHarness {
 public:
-    FormHarness();
+    // The form stays hidden unless shown is asked for: under Wine without a window manager, hiding or
+    // destroying a shown window waits two seconds. Show it for focus, keyboard and screen tests.
+    explicit FormHarness(bool shown = false);
     ~FormHarness();
     FormHarness(const FormHarness&) = delete;
     FormHarness& operator=(const FormHarness&) = delete;
@@ -64,7 +66,8 @@ public:
     void ClearBoxes() { boxes_.clear(); }
 
     // ---- operating controls as a user ----
-    // Clicks with BM_CLICK when the button is enabled and visible; returns whether it was clickable.
+    // Clicks with BM_CLICK when the button is enabled and shown on the form (its page is the active one);
+    // returns whether it was clickable.
     static bool Click(ui::Button& button);
     // Sets a row's tick; the list view reports the change as a user's tick would.
     static void Tick(ui::ListView& list, int row, bool on);

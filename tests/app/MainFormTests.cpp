@@ -101,7 +101,7 @@ TEST(MainFormLayout, WindowHasItsCaptionClientSizeAndMinimumSize) {
 }
 
 TEST(MainFormLayout, WindowIsCentredOnTheScreenWhenFirstShown) {
-    FormHarness h;
+    FormHarness h(true);
     RECT window{};
     GetWindowRect(h.Form().Handle(), &window);
     MONITORINFO monitor{sizeof monitor};
@@ -308,7 +308,7 @@ void PressKey(HWND target, WPARAM key) {
 } // namespace
 
 TEST(MainFormKeyboard, TabVisitsTheEnabledControlsInTabOrder) {
-    FormHarness h;
+    FormHarness h(true);
     TForm1& f = h.Form();
     // Disabled buttons and the progress bar are skipped.
     const HWND cleaner[] = {f.Pages.Handle(),         f.Results.Handle(),     f.ScanButton.Handle(),
@@ -332,7 +332,7 @@ TEST(MainFormKeyboard, TabVisitsTheEnabledControlsInTabOrder) {
 }
 
 TEST(MainFormKeyboard, EnterAndSpacePressTheFocusedButton) {
-    FormHarness h;
+    FormHarness h(true);
     TForm1& f = h.Form();
     f.LegalButton.SetFocus();
     PressKey(f.LegalButton.Handle(), VK_RETURN);
@@ -347,7 +347,7 @@ TEST(MainFormKeyboard, EnterAndSpacePressTheFocusedButton) {
 }
 
 TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
-    FormHarness h;
+    FormHarness h(true);
     TForm1& f = h.Form();
     Peer::Busy(f) = true;
     f.ScanButton.SetFocus();
@@ -370,7 +370,7 @@ TEST(MainFormBusy, CloseIsRefusedWhileBusyAndBecomesACancelRequest) {
     Peer::Busy(f) = true;
     h.TryClose();
     EXPECT_FALSE(h.Closed());
-    EXPECT_TRUE(IsWindowVisible(f.Handle()));
+    EXPECT_TRUE(IsWindow(f.Handle()));
     EXPECT_TRUE(Peer::CancelRequested(f));
     // The cancel buttons keep their state.
     EXPECT_TRUE(f.CancelButton.Enabled());
@@ -431,11 +431,11 @@ TEST(MainFormHandlers, DetailsButtonTogglesTheMemoAndKeepsItsPlace) {
     RECT before = FormHarness::Rect(f.DetailsMemo);
     ASSERT_TRUE(FormHarness::Click(f.DetailsButton));
     EXPECT_FALSE(f.DetailsMemo.Visible());
-    EXPECT_FALSE(IsWindowVisible(f.DetailsMemo.Handle()));
+    EXPECT_FALSE(f.DetailsMemo.ShownOnForm());
     EXPECT_TRUE(SameRect(FormHarness::Rect(f.DetailsMemo), before));
     ASSERT_TRUE(FormHarness::Click(f.DetailsButton));
     EXPECT_TRUE(f.DetailsMemo.Visible());
-    EXPECT_TRUE(IsWindowVisible(f.DetailsMemo.Handle()));
+    EXPECT_TRUE(f.DetailsMemo.ShownOnForm());
 }
 
 TEST(MainFormHandlers, LegalNoticeIsAPlainBoxWithExactlyFourLines) {
