@@ -90,20 +90,24 @@ protected:
     }
     void TearDown() override { fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL); }
 
-    std::vector<CleanupCategory> Catalogue() { return analysis::BuildCategoryList(analysis::ReadCatalogueBases()); }
+    // Builds the catalogue of the profile and runs the analysis over it.
+    void Run() {
+        categories = analysis::BuildCategoryList(analysis::ReadCatalogueBases());
+        recorder.Run();
+    }
 
     fixture::Profile profile;
     std::wstring readOnly;
     win::ScopedOverrides overrides;
+    std::vector<CleanupCategory> categories;
+    Recorder recorder{categories};
 };
 
 TEST_F(AnalysisRun, ShowsEveryCategoryWithItsRowDetailsAndTheFinalStatus) {
     DWORD askedSize = 0;
     FakeRecycleBin(overrides, S_OK, 3 * 1024 * 1024, 5, &askedSize);
-    std::vector<CleanupCategory> categories = Catalogue();
+    Run();
     ASSERT_EQ(categories.size(), 11u);
-    Recorder recorder(categories);
-    recorder.Run();
 
     const std::vector<Row> expected = {
         {0, L"1000 B", L"2", L"Analysiert"},   {1, L"24 B", L"1", L"Teilweise / nicht erreichbar"},
@@ -145,9 +149,7 @@ TEST_F(AnalysisRun, ShowsEveryCategoryWithItsRowDetailsAndTheFinalStatus) {
 TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
     fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL);
     FakeRecycleBin(overrides, S_OK, 0, 0);
-    std::vector<CleanupCategory> categories = Catalogue();
-    Recorder recorder(categories);
-    recorder.Run();
+    Run();
     EXPECT_FALSE(recorder.totals.someIncomplete);
     EXPECT_EQ(analysis::FinalStatusText(false, recorder.totals), L"Analyse beendet. Erfasst: 7,01 KB");
     EXPECT_EQ(recorder.details.size(), 2 * 11u);
@@ -155,12 +157,10 @@ TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
 
 TEST_F(AnalysisRun, CancelSeenBeforeTheFourthCategoryLeavesItAndTheRestUntouched) {
     FakeRecycleBin(overrides, S_OK, 100, 1);
-    std::vector<CleanupCategory> categories = Catalogue();
-    Recorder recorder(categories);
     recorder.onPump = [&] {
         if (recorder.statuses.back() == L"Analysiere: Windows-Fehlerberichte (Benutzer)") recorder.cancel = true;
     };
-    recorder.Run();
+    Run();
     ASSERT_EQ(recorder.rows.size(), 3u);
     EXPECT_EQ(recorder.rows.back(), (Row{2, L"100 B", L"1", L"Analysiert"}));
     EXPECT_EQ(recorder.progress.back(), 3);
@@ -179,13 +179,11 @@ TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {
         queried = true;
         return std::nullopt;
     };
-    std::vector<CleanupCategory> categories = Catalogue();
-    Recorder recorder(categories);
     int pumps = 0;
     recorder.onPump = [&] {
         if (++pumps == 2) recorder.cancel = true; // the first pump comes before the scan, the second after 128 entries
     };
-    recorder.Run();
+    Run();
     ASSERT_EQ(recorder.rows.size(), 1u);
     EXPECT_EQ(recorder.rows[0].status, L"Abgebrochen");
     // 128 classified entries of the 132 in the folder; "sub" may be among them.
@@ -199,9 +197,7 @@ TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {
 TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
     fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL);
     FakeRecycleBin(overrides, E_FAIL, 999, 9);
-    std::vector<CleanupCategory> categories = Catalogue();
-    Recorder recorder(categories);
-    recorder.Run();
+    Run();
     const CleanupCategory& bin = categories[kRecycleBinIndex];
     EXPECT_TRUE(bin.Incomplete);
     EXPECT_FALSE(bin.Missing);

@@ -68,6 +68,21 @@ void ExpectEnabled(const std::vector<ControlState>& states) {
         EXPECT_EQ(FormHarness::Enabled(*s.control), s.enabled) << s.name;
 }
 
+// The cleanup tab after a run: the selection buttons are free only after a complete analysis, and nothing
+// is ticked yet, so there is nothing to clean.
+void ExpectIdleAfterRun(TForm1& f, bool complete) {
+    EXPECT_FALSE(Peer::Busy(f));
+    EXPECT_EQ(Peer::AnalysisComplete(f), complete);
+    ExpectEnabled({{"ScanButton", &f.ScanButton, true},
+                   {"CancelButton", &f.CancelButton, false},
+                   {"DetailsButton", &f.DetailsButton, true},
+                   {"Results", &f.Results, true},
+                   {"CleanButton", &f.CleanButton, false},
+                   {"AllButton", &f.AllButton, complete},
+                   {"NoneButton", &f.NoneButton, complete},
+                   {"AdminButton", &f.AdminButton, true}});
+}
+
 TEST_F(AnalysisWindow, StartUpShowsTheCatalogueRowsUntickedAndReady) {
     TForm1& f = Form();
     const auto& categories = Peer::Categories(f);
@@ -112,16 +127,7 @@ TEST_F(AnalysisWindow, CompleteAnalysisFillsRowsDetailsAndStatusAndFreesTheSelec
     EXPECT_EQ(f.SelectionLabel.Caption(), L"Ausgewählt: 0 B");
     EXPECT_EQ(f.Progress.Max(), 11);
     EXPECT_EQ(f.Progress.Position(), 11);
-    EXPECT_TRUE(Peer::AnalysisComplete(f));
-    EXPECT_FALSE(Peer::Busy(f));
-    ExpectEnabled({{"ScanButton", &f.ScanButton, true},
-                   {"CancelButton", &f.CancelButton, false},
-                   {"DetailsButton", &f.DetailsButton, true},
-                   {"Results", &f.Results, true},
-                   {"CleanButton", &f.CleanButton, false},
-                   {"AllButton", &f.AllButton, true},
-                   {"NoneButton", &f.NoneButton, true},
-                   {"AdminButton", &f.AdminButton, true}});
+    ExpectIdleAfterRun(f, true);
 }
 
 TEST_F(AnalysisWindow, WhileRunningTheControlsAreLockedAndASecondScanChangesNothing) {
@@ -162,15 +168,7 @@ TEST_F(AnalysisWindow, CancelSeenBeforeTheFourthCategoryLeavesTheRestReady) {
         EXPECT_EQ(Columns(f.Results, row), kFreshCells) << row;
     EXPECT_EQ(f.StatusLabel.Caption(), L"Abgebrochen. Erfasst: 1,48 KB (teilweise)");
     EXPECT_EQ(f.Progress.Position(), 3);
-    EXPECT_FALSE(Peer::AnalysisComplete(f));
-    ExpectEnabled({{"ScanButton", &f.ScanButton, true},
-                   {"CancelButton", &f.CancelButton, false},
-                   {"DetailsButton", &f.DetailsButton, true},
-                   {"Results", &f.Results, true},
-                   {"CleanButton", &f.CleanButton, false},
-                   {"AllButton", &f.AllButton, false},
-                   {"NoneButton", &f.NoneButton, false},
-                   {"AdminButton", &f.AdminButton, true}});
+    ExpectIdleAfterRun(f, false);
 
     // Nothing counts until a complete analysis: a tick adds nothing, "Alle auswählen" does nothing,
     // "Auswahl aufheben" still unticks.
@@ -229,14 +227,8 @@ TEST_F(AnalysisWindow, ErrorEndsTheRunWithItsMessageAndRestoresTheWindow) {
         EXPECT_EQ(f.StatusLabel.Caption(), c.status) << c.label;
         EXPECT_EQ(Columns(f.Results, 0)[2], L"Analysiert") << c.label;
         EXPECT_EQ(Columns(f.Results, 2), kFreshCells) << c.label;
-        EXPECT_FALSE(Peer::Busy(f)) << c.label;
-        EXPECT_FALSE(Peer::AnalysisComplete(f)) << c.label;
-        ExpectEnabled({{"ScanButton", &f.ScanButton, true},
-                       {"CancelButton", &f.CancelButton, false},
-                       {"DetailsButton", &f.DetailsButton, true},
-                       {"Results", &f.Results, true},
-                       {"AllButton", &f.AllButton, false},
-                       {"AdminButton", &f.AdminButton, true}});
+        SCOPED_TRACE(c.label);
+        ExpectIdleAfterRun(f, false);
     }
 }
 
