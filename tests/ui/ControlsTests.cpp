@@ -1,0 +1,244 @@
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "ui/PageControl.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Same(RECT a, RECT b) {
+    return EqualRect(&a, &b) != FALSE;
+}
+
+// A bare form of 400 x 300 design pixels to put controls on; never shown.
+class TestForm : public ui::Form {
+public:
+    TestForm() {
+        ui::App().Initialize();
+        CreateForm({.className = L"OrdaxoControlsTest", .caption = L"Test", .clientSize = {400, 300}});
+    }
+};
+
+class Controls : public ::testing::Test {
+protected:
+    std::vector<ui::MessageBoxRequest> boxes;
+    ui::ScopedMessageBoxHook hook{[this](const ui::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    }};
+    TestForm form;
+};
+
+} // namespace
+
+TEST_F(Controls, MemoShowsALineFeedInsideALineAsSeparateLines) {
+    ui::Memo memo;
+    memo.Create(form, {10, 10, 200, 100}, ui::kAnchorDefault, 0);
+    EXPECT_TRUE(memo.Lines().empty());
+    memo.AddLine(L"erste");
+    memo.AddLine(L"zweite\ndritte");
+    memo.AddLine(L"vierte\r\nfünfte");
+    memo.AddLine(L"");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::wstring>{L"erste", L"zweite", L"dritte", L"vierte", L"fünfte", L""}));
+    EXPECT_EQ(memo.Text(), L"erste\r\nzweite\r\ndritte\r\nvierte\r\nfünfte\r\n");
+    memo.Clear();
+    EXPECT_TRUE(memo.Lines().empty());
+    memo.AddLine(L"neu");
+    EXPECT_EQ(memo.Lines(), std::vector<std::wstring>{L"neu"});
+}
+
+TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
+    ui::ListView list;
+    list.Create(form, {0, 0, 300, 200}, ui::kAnchorDefault, 0, {{L"A", 50}, {L"B", 50}, {L"C", 50}},
+                {.checkBoxes = true});
+    int changes = 0;
+    list.onChange = [&] { ++changes; };
+    EXPECT_EQ(list.Add(L"eins", {L"1", L"x"}), 0);
+    EXPECT_EQ(list.Add(L"zwei"), 1);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Caption(0), L"eins");
+    EXPECT_EQ(list.SubItemCount(0), 2);
+    EXPECT_EQ(list.SubItem(0, 1), L"x");
+    EXPECT_EQ(list.SubItemCount(1), 0);
+    // Setting a later sub-item gives the row the earlier ones as empty texts.
+    list.SetSubItem(1, 1, L"spät");
+    EXPECT_EQ(list.SubItemCount(1), 2);
+    EXPECT_EQ(list.SubItem(1, 0), L"");
+    EXPECT_EQ(list.SubItem(1, 1), L"spät");
+    std::wstring longText(3000, L'p');
+    list.SetSubItem(0, 0, longText);
+    EXPECT_EQ(list.SubItem(0, 0), longText);
+
+    changes = 0;
+    EXPECT_FALSE(list.Checked(1));
+    list.SetChecked(1, true);
+    EXPECT_TRUE(list.Checked(1));
+    EXPECT_FALSE(list.Checked(0));
+    EXPECT_GE(changes, 1); // a tick is a change of the row
+    EXPECT_FALSE(list.Checked(-1));
+    EXPECT_FALSE(list.Checked(2));
+
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    list.SetSelectedIndex(1);
+    EXPECT_EQ(list.SelectedIndex(), 1);
+    list.SetSelectedIndex(-1);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Caption(0), L"");
+}
+
+TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
+    ui::ListView list;
+    list.Create(form, {0, 0, 300, 200}, ui::kAnchorDefault, 0, {{L"A", 50}}, {});
+    list.EndUpdate();
+    {
+        ui::ListUpdate outer(list);
+        ui::ListUpdate inner(list);
+        list.Add(L"a");
+    }
+    list.Add(L"b");
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Caption(1), L"b");
+}
+
+TEST_F(Controls, ComboBoxWithoutSelectionHasIndexMinusOneAndNoText) {
+    ui::ComboBox box;
+    box.Create(form, {0, 0, 140, 25}, 0);
+    EXPECT_EQ(box.ItemIndex(), -1);
+    EXPECT_EQ(box.SelectedText(), L"");
+    box.AddItem(L"C:\\");
+    box.AddItem(L"D:\\");
+    EXPECT_EQ(box.Count(), 2);
+    EXPECT_EQ(box.ItemIndex(), -1);
+    box.SetItemIndex(1);
+    EXPECT_EQ(box.ItemIndex(), 1);
+    EXPECT_EQ(box.SelectedText(), L"D:\\");
+    EXPECT_EQ(box.Item(5), L"");
+    EXPECT_EQ(GetWindowLongW(box.Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    RECT r = box.CurrentRect();
+    EXPECT_EQ(r.bottom - r.top, 25);
+}
+
+TEST_F(Controls, AutoSizedLabelFollowsItsCaptionAndAFixedOneKeepsItsSize) {
+    ui::Label autoSized, fixed;
+    autoSized.Create(form, {5, 5}, L"kurz");
+    fixed.Create(form, {5, 40, 100, 34}, L"kurz", {.wordWrap = true});
+    LONG shortWidth = autoSized.CurrentRect().right;
+    autoSized.SetCaption(L"ein deutlich längerer Text");
+    EXPECT_GT(autoSized.CurrentRect().right, shortWidth);
+    fixed.SetCaption(L"ein deutlich längerer Text, der umbricht");
+    EXPECT_TRUE(Same(fixed.CurrentRect(), RECT{5, 40, 105, 74}));
+    // A caption with an ampersand is shown as it stands.
+    EXPECT_TRUE(GetWindowLongW(autoSized.Handle(), GWL_STYLE) & SS_NOPREFIX);
+}
+
+TEST_F(Controls, ProgressBarRangeAndPosition) {
+    ui::ProgressBar bar;
+    bar.Create(form, {0, 0, 100, 10}, ui::kAnchorDefault, 0);
+    EXPECT_EQ(bar.Max(), 100);
+    bar.SetMax(17);
+    bar.SetPosition(3);
+    EXPECT_EQ(bar.Max(), 17);
+    EXPECT_EQ(bar.Position(), 3);
+}
+
+TEST_F(Controls, PageControlAsksBeforeAUserSwitchButNotBeforeTheProgramsOwn) {
+    ui::PageControl pages;
+    pages.Create(form, {0, 0, 300, 200}, ui::kAnchorAll, 0);
+    ui::TabSheet first, second;
+    first.Create(pages, L"Eins");
+    second.Create(pages, L"Zwei");
+    pages.SetActivePage(0);
+    bool allow = false;
+    int asked = 0;
+    pages.onChanging = [&](bool& allowChange) {
+        ++asked;
+        allowChange = allow;
+    };
+    auto clickTab = [&](int index) {
+        RECT tab{};
+        SendMessageW(pages.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+        LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        SendMessageW(pages.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(pages.Handle(), WM_LBUTTONUP, 0, at);
+    };
+    clickTab(1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pages.ActivePageIndex(), 0);
+    EXPECT_TRUE(first.Visible());
+    allow = true;
+    clickTab(1);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_TRUE(second.Visible());
+    EXPECT_FALSE(first.Visible());
+    pages.SetActivePage(0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(first.Visible());
+}
+
+TEST_F(Controls, AnchorsKeepTheDistancesToTheEdgesTheyAreTiedTo) {
+    ui::Button left, right, stretched, bottom;
+    left.Create(form, {10, 10, 50, 20}, ui::kAnchorDefault, L"l", 0);
+    right.Create(form, {340, 10, 50, 20}, ui::kAnchorTop | ui::kAnchorRight, L"r", 1);
+    stretched.Create(form, {10, 40, 380, 200}, ui::kAnchorAll, L"s", 2);
+    bottom.Create(form, {10, 270, 50, 20}, ui::kAnchorLeft | ui::kAnchorBottom, L"b", 3);
+    RECT window{};
+    GetWindowRect(form.Handle(), &window);
+    SetWindowPos(form.Handle(), nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top + 20,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(Same(left.CurrentRect(), RECT{10, 10, 60, 30}));
+    EXPECT_TRUE(Same(right.CurrentRect(), RECT{370, 10, 420, 30}));
+    EXPECT_TRUE(Same(stretched.CurrentRect(), RECT{10, 40, 420, 260}));
+    EXPECT_TRUE(Same(bottom.CurrentRect(), RECT{10, 290, 60, 310}));
+}
+
+TEST_F(Controls, ButtonClickRespectsEnabledStateAndEscapingExceptionsAreShown) {
+    ui::Button button;
+    button.Create(form, {0, 0, 50, 20}, ui::kAnchorDefault, L"b", 0);
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    button.Click();
+    button.SetEnabled(false);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+    button.SetEnabled(true);
+    button.onClick = [] { throw Exception(L"Fehler im Handler."); };
+    SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Fehler im Handler.");
+    EXPECT_EQ(boxes[0].caption, ui::App().Title());
+    EXPECT_EQ(boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST_F(Controls, MessageBoxesGoThroughTheInnermostHook) {
+    ui::ShowMessage(L"Hinweis");
+    {
+        std::vector<ui::MessageBoxRequest> inner;
+        ui::ScopedMessageBoxHook nested([&](const ui::MessageBoxRequest& r) {
+            inner.push_back(r);
+            return IDYES;
+        });
+        EXPECT_EQ(ui::App().MessageBox(L"Frage?", L"Titel", MB_YESNO | MB_DEFBUTTON2), IDYES);
+        ASSERT_EQ(inner.size(), 1u);
+        EXPECT_EQ(inner[0].caption, L"Titel");
+        EXPECT_EQ(inner[0].flags, static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    }
+    ui::ShowMessage(L"danach");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"Hinweis");
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(boxes[1].text, L"danach");
+}
+
+TEST(Application, DefaultTitleIsTheExecutablesNameWithoutExtension) {
+    EXPECT_EQ(ui::App().Title(), L"ui_tests");
+    std::wstring exe = ui::App().ExeName();
+    EXPECT_TRUE(exe.ends_with(L"\\ui_tests.exe")) << exe.c_str();
+}
