@@ -484,6 +484,26 @@ TEST(StartUpGuard, ShowsTheProgramsExceptionOrAnEmptyOneAndReturnsZero) {
     EXPECT_EQ(boxes[1].caption, ui::App().Title());
 }
 
+TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
+    FormatSettings saved = CurrentFormatSettings();
+    std::vector<ui::MessageBoxRequest> boxes;
+    ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    });
+    win::ScopedOverrides o;
+    // The catalogue reads the environment while the window is being built.
+    o->environmentVariable = [](const wchar_t*) -> std::optional<std::wstring> {
+        throw Exception(L"Umgebung nicht lesbar.");
+    };
+    EXPECT_EQ(RunGuarded(StartProgram), 0); // returns instead of entering the message loop
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Umgebung nicht lesbar.");
+    EXPECT_EQ(FindWindowW(L"TForm1", L"Ordaxo 0.4 BETA"), nullptr);
+    EXPECT_EQ(ui::App().MainForm(), nullptr);
+    SetFormatSettings(saved);
+}
+
 // ---- system-drive summary ----
 
 namespace {
