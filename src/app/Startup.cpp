@@ -7,13 +7,8 @@
 #include <memory>
 
 int RunGuarded(const std::function<void()>& steps) {
-    try {
-        steps();
-    } catch (const Exception& error) {
-        ui::App().ShowException(error);
-    } catch (...) {
-        ui::App().ShowException(Exception(L""));
-    }
+    // The same display as for an exception escaping an event handler.
+    ui::Guarded(steps);
     return 0;
 }
 

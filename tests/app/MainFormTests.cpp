@@ -588,84 +588,80 @@ struct ShellCall {
     std::wstring file;
 };
 
+// The shell start observed through the seam; it answers with shellResult.
+class ElevatedRestart : public ::testing::Test {
+protected:
+    ElevatedRestart() {
+        overrides->shellExecute = [this](HWND owner, const wchar_t* verb,
+                                         const std::wstring& file) -> std::optional<INT_PTR> {
+            calls.push_back({owner, verb, file});
+            return shellResult;
+        };
+        harness = std::make_unique<FormHarness>();
+    }
+    TForm1& Form() { return harness->Form(); }
+
+    win::ScopedOverrides overrides;
+    INT_PTR shellResult = 42;
+    std::vector<ShellCall> calls;
+    std::unique_ptr<FormHarness> harness;
+};
+
 } // namespace
 
-TEST(ElevatedRestart, NoOrEnterChangesNothing) {
-    std::vector<ShellCall> calls;
-    win::ScopedOverrides o;
-    o->shellExecute = [&](HWND owner, const wchar_t* verb, const std::wstring& file) -> std::optional<INT_PTR> {
-        calls.push_back({owner, verb, file});
-        return 42;
-    };
-    FormHarness h;
-    h.AnswerNext(IDNO);
-    ASSERT_TRUE(FormHarness::Click(h.Form().AdminButton));
-    ASSERT_TRUE(FormHarness::Click(h.Form().AdminButton)); // unqueued: the default button, No
-    ASSERT_EQ(h.Boxes().size(), 2u);
-    for (const auto& box : h.Boxes()) {
+TEST_F(ElevatedRestart, NoOrEnterChangesNothing) {
+    harness->AnswerNext(IDNO);
+    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
+    ASSERT_TRUE(FormHarness::Click(Form().AdminButton)); // unqueued: the default button, No
+    ASSERT_EQ(harness->Boxes().size(), 2u);
+    for (const auto& box : harness->Boxes()) {
         EXPECT_EQ(box.text, kAdminQuestion);
         EXPECT_EQ(box.caption, L"Administrator");
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     }
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(h.Closed());
+    EXPECT_FALSE(harness->Closed());
 }
 
-TEST(ElevatedRestart, DeclinedStartShowsTheRefusalAndKeepsTheWindow) {
-    std::vector<ShellCall> calls;
-    win::ScopedOverrides o;
-    o->shellExecute = [&](HWND owner, const wchar_t* verb, const std::wstring& file) -> std::optional<INT_PTR> {
-        calls.push_back({owner, verb, file});
-        return SE_ERR_ACCESSDENIED; // the elevation prompt was declined
-    };
-    FormHarness h;
-    std::wstring status = h.Form().StatusLabel.Caption();
-    h.AnswerNext(IDYES);
-    ASSERT_TRUE(FormHarness::Click(h.Form().AdminButton));
+TEST_F(ElevatedRestart, DeclinedStartShowsTheRefusalAndKeepsTheWindow) {
+    shellResult = SE_ERR_ACCESSDENIED; // the elevation prompt was declined
+    std::vector<std::vector<std::wstring>> rows;
+    for (int i = 0; i < Form().Results.Count(); ++i)
+        rows.push_back(FormHarness::Row(Form().Results, i));
+    harness->AnswerNext(IDYES);
+    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].owner, h.Form().Handle());
+    EXPECT_EQ(calls[0].owner, Form().Handle());
     EXPECT_EQ(calls[0].verb, L"runas");
     EXPECT_EQ(calls[0].file, ui::App().ExeName());
-    ASSERT_EQ(h.Boxes().size(), 2u);
-    EXPECT_EQ(h.Boxes()[1].text, L"Administratorstart abgebrochen oder nicht möglich.");
-    EXPECT_EQ(h.Boxes()[1].caption, FormHarness::DefaultTitle());
-    EXPECT_EQ(h.Boxes()[1].flags, static_cast<UINT>(MB_OK));
-    EXPECT_FALSE(h.Closed());
-    EXPECT_EQ(h.Form().StatusLabel.Caption(), status);
+    ASSERT_EQ(harness->Boxes().size(), 2u);
+    EXPECT_EQ(harness->Boxes()[1].text, L"Administratorstart abgebrochen oder nicht möglich.");
+    EXPECT_EQ(harness->Boxes()[1].caption, FormHarness::DefaultTitle());
+    EXPECT_EQ(harness->Boxes()[1].flags, static_cast<UINT>(MB_OK));
+    EXPECT_FALSE(harness->Closed());
+    for (int i = 0; i < Form().Results.Count(); ++i)
+        EXPECT_EQ(FormHarness::Row(Form().Results, i), rows[i]);
 }
 
-TEST(ElevatedRestart, StartedInstanceClosesTheWindowAtOnce) {
-    std::vector<ShellCall> calls;
-    win::ScopedOverrides o;
-    o->shellExecute = [&](HWND owner, const wchar_t* verb, const std::wstring& file) -> std::optional<INT_PTR> {
-        calls.push_back({owner, verb, file});
-        return 33; // the smallest success
-    };
-    FormHarness h;
-    HWND window = h.Form().Handle();
-    h.AnswerNext(IDYES);
-    ASSERT_TRUE(FormHarness::Click(h.Form().AdminButton));
+TEST_F(ElevatedRestart, StartedInstanceClosesTheWindowAtOnce) {
+    shellResult = 33; // the smallest success
+    HWND window = Form().Handle();
+    harness->AnswerNext(IDYES);
+    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].owner, window);
     EXPECT_EQ(calls[0].verb, L"runas");
-    EXPECT_TRUE(h.Closed());
+    EXPECT_TRUE(harness->Closed());
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(h.Boxes().size(), 1u);
+    EXPECT_EQ(harness->Boxes().size(), 1u);
 }
 
-TEST(ElevatedRestart, RefusesSilentlyWhileBusy) {
-    bool called = false;
-    win::ScopedOverrides o;
-    o->shellExecute = [&](HWND, const wchar_t*, const std::wstring&) -> std::optional<INT_PTR> {
-        called = true;
-        return 42;
-    };
-    FormHarness h;
-    Peer::Busy(h.Form()) = true;
-    h.Form().AdminButtonClick();
-    EXPECT_TRUE(h.Boxes().empty());
-    EXPECT_FALSE(called);
-    EXPECT_FALSE(h.Closed());
+TEST_F(ElevatedRestart, RefusesSilentlyWhileBusy) {
+    Peer::Busy(Form()) = true;
+    Form().AdminButtonClick();
+    EXPECT_TRUE(harness->Boxes().empty());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(harness->Closed());
 }
 
 // ---- a real message box window ----
