@@ -1,0 +1,198 @@
+// Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the
+// longest time between two message dispatches, and the memory the captured files take.
+#include "analysis/CategoryScanner.h"
+#include "support/TempTree.h"
+#include "ui/Application.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+// Every heap allocation of this process is counted, so that the scan's peak can be read exactly.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+constexpr std::size_t kHeader = 16; // keeps the caller's block aligned as malloc's is
+} // namespace
+
+void* operator new(std::size_t size) {
+    auto* block = static_cast<std::size_t*>(std::malloc(size + kHeader));
+    if (!block) throw std::bad_alloc();
+    *block = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return reinterpret_cast<char*>(block) + kHeader;
+}
+
+void operator delete(void* pointer) noexcept {
+    if (!pointer) return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - kHeader);
+    liveBytes -= *block;
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+
+namespace {
+
+constexpr int kTopFolders = 40;
+constexpr int kSubfoldersEach = 40;
+constexpr int kFilesPerLeaf = 20;
+constexpr int kRounds = 3;
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// 40 folders of 40 subfolders of 20 small files: 32,000 files in 1,641 folders counting the root.
+int MakeTree(const std::wstring& root) {
+    int files = 0;
+    const char bytes[100] = {};
+    for (int top = 0; top < kTopFolders; ++top) {
+        const std::wstring topFolder = root + L"\\d" + std::to_wstring(top);
+        ::CreateDirectoryW(topFolder.c_str(), nullptr);
+        for (int sub = 0; sub < kSubfoldersEach; ++sub) {
+            const std::wstring leaf = topFolder + L"\\s" + std::to_wstring(sub);
+            ::CreateDirectoryW(leaf.c_str(), nullptr);
+            for (int i = 0; i < kFilesPerLeaf; ++i) {
+                const std::wstring file = leaf + L"\\cache_entry_" + std::to_wstring(i) + L".tmp";
+                HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+                if (h == INVALID_HANDLE_VALUE) continue;
+                DWORD written = 0;
+                ::WriteFile(h, bytes, 1 + (i * 7) % 100, &written, nullptr);
+                ::CloseHandle(h);
+                ++files;
+            }
+        }
+    }
+    return files;
+}
+
+// The least the scan must do: list every folder, open every file for its attributes, query it, close it.
+int BareLoop(const std::wstring& root) {
+    int files = 0;
+    std::vector<std::wstring> stack{root};
+    while (!stack.empty()) {
+        const std::wstring folder = std::move(stack.back());
+        stack.pop_back();
+        WIN32_FIND_DATAW entry;
+        HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                stack.push_back(path);
+                continue;
+            }
+            HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 7, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (file == INVALID_HANDLE_VALUE) continue;
+            BY_HANDLE_FILE_INFORMATION info;
+            if (::GetFileInformationByHandle(file, &info)) ++files;
+            ::CloseHandle(file);
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+    }
+    return files;
+}
+
+struct ScanRun {
+    double seconds = 0;
+    double longestGap = 0;
+    std::uint64_t files = 0;
+    std::size_t peakExtraBytes = 0; // heap at its highest during the scan, above what it was before
+    std::size_t keptBytes = 0;      // heap the finished record holds
+    std::vector<double> gaps;       // every interval between two dispatches, in seconds
+};
+
+ScanRun Scan(const std::wstring& root) {
+    ScanRun run;
+    run.gaps.reserve(4096);
+    CleanupCategory category;
+    category.Path = root;
+    const bool cancel = false;
+    const std::size_t before = liveBytes.load();
+    peakBytes = before;
+    const double start = Seconds();
+    double last = start;
+    analysis::ScanCategory(
+        category,
+        [&] {
+            run.gaps.push_back(Seconds() - last);
+            ui::App().ProcessMessages();
+            last = Seconds();
+        },
+        cancel);
+    const double end = Seconds();
+    run.gaps.push_back(end - last);
+    run.seconds = end - start;
+    run.files = category.FileCount;
+    run.peakExtraBytes = peakBytes.load() - before;
+    run.keptBytes = liveBytes.load() - before;
+    return run;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
+}
+
+} // namespace
+
+int main() {
+    fixture::TempTree tree;
+    const std::wstring root = tree.Folder(L"Cache");
+    const double madeAt = Seconds();
+    const int made = MakeTree(root);
+    std::printf("tree: %d files in %d folders (made in %.1f s)\n", made, 1 + kTopFolders * (1 + kSubfoldersEach),
+                Seconds() - madeAt);
+
+    BareLoop(root); // warms the caches for both
+    double bareBest = 1e9, scanBest = 1e9;
+    std::vector<double> gaps;
+    ScanRun last;
+    for (int round = 1; round <= kRounds; ++round) {
+        const double bareStart = Seconds();
+        const int bareFiles = BareLoop(root);
+        const double bare = Seconds() - bareStart;
+        last = Scan(root);
+        bareBest = std::min(bareBest, bare);
+        scanBest = std::min(scanBest, last.seconds);
+        gaps.insert(gaps.end(), last.gaps.begin(), last.gaps.end());
+        std::printf("round %d: bare loop %.0f files/s (%d files), scanner %.0f files/s (%llu files), ratio %.3f\n",
+                    round, bareFiles / bare, bareFiles, last.files / last.seconds,
+                    static_cast<unsigned long long>(last.files), (last.files / last.seconds) / (bareFiles / bare));
+    }
+    const double files = static_cast<double>(last.files);
+    std::printf("best of %d: bare loop %.0f files/s, scanner %.0f files/s, ratio %.3f\n", kRounds, made / bareBest,
+                files / scanBest, (files / scanBest) / (made / bareBest));
+    const auto over50 = std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > 0.050; });
+    std::printf("intervals between message dispatches: longest %.1f ms, 99th percentile %.1f ms, median %.1f ms, "
+                "%lld of %zu over 50 ms\n",
+                Percentile(gaps, 1.0) * 1000, Percentile(gaps, 0.99) * 1000, Percentile(gaps, 0.5) * 1000,
+                static_cast<long long>(over50), gaps.size());
+    std::printf("memory per captured file: peak %.0f bytes, kept %.0f bytes (record %zu bytes; peak %.1f MB for "
+                "%llu files)\n",
+                last.peakExtraBytes / files, last.keptBytes / files, sizeof(ScannedFile),
+                last.peakExtraBytes / 1048576.0, static_cast<unsigned long long>(last.files));
+    return 0;
+}
