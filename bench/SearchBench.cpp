@@ -1,0 +1,182 @@
+// Large-file search throughput against a bare FindFirstFileW/FindNextFileW walk of the same generated tree,
+// the longest time between two message dispatches, and the time to fill the result list with 10,000 rows.
+#include "app/MainForm.h"
+#include "finder/FinderChoices.h"
+#include "finder/LargeFileSearch.h"
+#include "fs/FormatSize.h"
+#include "fs/SafePath.h"
+#include "support/TempTree.h"
+#include "support/UnixTools.h"
+#include "ui/Application.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTopFolders = 25;
+constexpr int kSubfoldersEach = 24;
+constexpr int kFilesPerLeaf = 500;
+constexpr int kLargeFiles = 300; // one 200 MB sparse file in each of the first leaves
+constexpr int kRounds = 3;
+constexpr int kRows = 10000;
+
+double Seconds() {
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The tree is made on the Linux side (one process per leaf instead of one Windows call per file) in the
+// background; a marker file tells when it is complete.
+bool MakeTree(const std::wstring& root) {
+    const std::string unixRoot = fixture::ShellQuote(fixture::UnixPath(root));
+    const std::wstring marker = root.substr(0, root.rfind(L'\\')) + L"\\tree.ready";
+    const std::string script =
+        "cd " + unixRoot + " && n=0 && for d in $(/usr/bin/seq 1 " + std::to_string(kTopFolders) +
+        "); do for s in $(/usr/bin/seq 1 " + std::to_string(kSubfoldersEach) +
+        "); do mkdir -p d$d/s$s && cd d$d/s$s && /usr/bin/seq -f cache%05g.tmp 1 " + std::to_string(kFilesPerLeaf) +
+        " | /usr/bin/xargs /usr/bin/touch && n=$((n+1)) && if [ $n -le " + std::to_string(kLargeFiles) +
+        " ]; then /usr/bin/truncate -s 200M big.iso; fi && cd ../..; done; done";
+    if (!fixture::RunShell(" ( " + script + " && : > " + fixture::ShellQuote(fixture::UnixPath(marker)) + " ) &"))
+        return false;
+    for (int waited = 0; waited < 600000; waited += 100) {
+        if (::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ::DeleteFileW(marker.c_str());
+            return true;
+        }
+        ::Sleep(100);
+    }
+    return false;
+}
+
+// The least a walk of the tree must do: list every folder, descend into every subfolder.
+std::uint64_t BareWalk(const std::wstring& root) {
+    std::uint64_t entries = 0;
+    std::vector<std::wstring> stack{root};
+    while (!stack.empty()) {
+        const std::wstring folder = std::move(stack.back());
+        stack.pop_back();
+        WIN32_FIND_DATAW entry;
+        HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            const wchar_t* name = entry.cFileName;
+            if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
+            ++entries;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) stack.push_back(folder + L"\\" + name);
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+    }
+    return entries;
+}
+
+struct SearchRun {
+    double seconds = 0;
+    double longestGap = 0;
+    finder::SearchState state;
+};
+
+SearchRun Search(const std::wstring& root) {
+    SearchRun run;
+    const bool cancel = false;
+    const double start = Seconds();
+    double last = start;
+    finder::SearchHooks hooks;
+    hooks.processMessages = [&] {
+        run.longestGap = std::max(run.longestGap, Seconds() - last);
+        ui::App().ProcessMessages();
+        last = Seconds();
+    };
+    hooks.showProgress = [](const std::wstring&) {};
+    finder::SearchLargeFiles(root, *finder::ThresholdForLimitIndex(2), hooks, cancel, run.state);
+    const double end = Seconds();
+    run.longestGap = std::max(run.longestGap, end - last);
+    run.seconds = end - start;
+    return run;
+}
+
+// Fills the window's own result list as the search does: one update bracket, caption and two sub-items.
+double FillRows(TForm1& form) {
+    std::vector<finder::LargeFileHit> hits;
+    for (int i = 0; i < kRows; ++i)
+        hits.push_back(
+            {L"T:\\Daten\\Filme\\Ordner " + std::to_wstring(i % 97) + L"\\film" + std::to_wstring(i) + L".mkv",
+             (std::uint64_t{1} << 30) + static_cast<std::uint64_t>(i) * 4099});
+    finder::SortLargestFirst(hits);
+    form.LargeResults.Clear();
+    ui::App().ProcessMessages();
+    const double start = Seconds();
+    {
+        ui::ListUpdate update(form.LargeResults);
+        for (const finder::LargeFileHit& hit : hits)
+            form.LargeResults.Add(FormatSize(hit.Size), {finder::FileNameOf(hit.Path), hit.Path});
+    }
+    ui::App().ProcessMessages(); // the one repaint after the bracket
+    return Seconds() - start;
+}
+
+} // namespace
+
+int main() {
+    fixture::TempTree tree;
+    const std::wstring root = tree.Folder(L"Laufwerk");
+    const double madeAt = Seconds();
+    if (!MakeTree(root)) {
+        std::printf("could not generate the tree\n");
+        return 1;
+    }
+    const double made = Seconds() - madeAt;
+
+    const std::uint64_t entries = BareWalk(root); // also warms the caches for both
+    std::printf("tree: %llu entries, %d large files (made in %.1f s)\n", static_cast<unsigned long long>(entries),
+                kLargeFiles, made);
+
+    double bareBest = 1e9, searchBest = 1e9, longestGap = 0;
+    SearchRun last;
+    for (int round = 1; round <= kRounds; ++round) {
+        const double bareStart = Seconds();
+        const std::uint64_t bareEntries = BareWalk(root);
+        const double bare = Seconds() - bareStart;
+        last = Search(root);
+        bareBest = std::min(bareBest, bare);
+        searchBest = std::min(searchBest, last.seconds);
+        longestGap = std::max(longestGap, last.longestGap);
+        const double searchRate = last.state.EntriesSeen / last.seconds, bareRate = bareEntries / bare;
+        std::printf("round %d: bare walk %.0f entries/s, search %.0f entries/s (%llu entries, %zu hits), ratio %.3f\n",
+                    round, bareRate, searchRate, static_cast<unsigned long long>(last.state.EntriesSeen),
+                    last.state.Hits.size(), searchRate / bareRate);
+    }
+    const double seen = static_cast<double>(last.state.EntriesSeen);
+    std::printf("best of %d: bare walk %.0f entries/s, search %.0f entries/s, ratio %.3f\n", kRounds,
+                entries / bareBest, seen / searchBest, (seen / searchBest) / (entries / bareBest));
+    std::printf("longest interval between two message dispatches: %.1f ms\n", longestGap * 1000);
+    // What the walk does per folder beyond the bare loop: the safe-folder check of a leaf.
+    const std::wstring leaf = root + L"\\d1\\s1";
+    const double checkStart = Seconds();
+    for (int i = 0; i < 1000; ++i)
+        IsSafeDriveRootOrDirectory(leaf);
+    std::printf("safe-folder check of a leaf: %.3f ms each\n", Seconds() - checkStart);
+
+    ui::App().Initialize();
+    std::unique_ptr<TForm1> form;
+    ui::App().CreateForm(form);
+    form->Show();
+    ui::App().ProcessMessages();
+    double fillBest = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+        fillBest = std::min(fillBest, FillRows(*form));
+    std::printf("filling the result list with %d rows: %.0f ms (best of %d)\n", kRows, fillBest * 1000, kRounds);
+    form.reset();
+    return 0;
+}
