@@ -75,7 +75,8 @@ private:
         do {
             cancelled = !VisitEntry(directory, entry, stack);
         } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
-        if (!cancelled && !cancelRequested_ && ended != ERROR_NO_MORE_FILES) CountSkip();
+        // A listing cut short by a cancel has no error of its own to look at.
+        if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip();
         processMessages_();
         listing.find.reset();
     }
@@ -101,22 +102,25 @@ private:
             CountSkip(); // a junction or link: its target is never visited
         } else if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             stack.push_back(JoinPath(directory, name));
-        } else {
-            ExamineFile(JoinPath(directory, name));
+        } else if (!CaptureFile(JoinPath(directory, name))) {
+            CountSkip();
         }
     }
 
-    void ExamineFile(const std::wstring& path) {
+    // Opens the file without following a link and captures it with its snapshot; false when it is refused.
+    bool CaptureFile(const std::wstring& path) {
         const win::OpenResult opened =
             win::CreateFile(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-        if (!opened.file) return CountSkip();
+        if (!opened.file) return false;
         BY_HANDLE_FILE_INFORMATION info;
-        if (!win::GetFileInformation(opened.file, info)) return CountSkip();
-        // A second hard link would keep the data alive after the delete, so it frees nothing and is refused.
-        if ((info.dwFileAttributes & kRefusedAttributes) != 0 || info.nNumberOfLinks != 1) return CountSkip();
+        if (!win::GetFileInformation(opened.file, info)) return false;
+        if ((info.dwFileAttributes & kRefusedAttributes) != 0) return false;
+        // A second hard link would keep the data alive after the delete, so deleting it frees nothing.
+        if (info.nNumberOfLinks != 1) return false;
         category_.Files.push_back({path, info});
         category_.TotalBytes += LogicalSize(info);
         ++category_.FileCount;
+        return true; // the handle closes here, after the capture
     }
 
     CleanupCategory& category_;
