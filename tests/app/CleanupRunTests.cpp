@@ -238,8 +238,6 @@ TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRe
 
     CleanConfirmed();
 
-    const std::wstring logged = L"Bereinigung abgebrochen.\nGelöschte Dateien: 32\nLogische Dateigröße: 0 B\n"
-                                L"Übersprungen/Fehler: 0";
     std::wstring summary = Summary();
     EXPECT_EQ(SplitLines(summary)[0], L"Bereinigung abgebrochen.");
     EXPECT_EQ(SplitLines(summary)[1], L"Gelöschte Dateien: 32");
@@ -258,7 +256,6 @@ TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRe
     // The new analysis ran to its end and sees what is left.
     EXPECT_TRUE(Peer::AnalysisComplete(f));
     EXPECT_EQ(FormHarness::Row(f.Results, 0)[2], L"8");
-    (void)logged;
 }
 
 // Every category holds files to delete next to bait that must survive: files outside every root,
