@@ -113,5 +113,6 @@ private:
     // (finder helpers below this line)
     void BeginSearch();
     void EndSearch();
+    void SetSearchControls(bool searching);
     // end of Large-file finder
 };

@@ -72,21 +72,22 @@ void TForm1::FindClick() {
 void TForm1::BeginSearch() {
     FBusy = true;
     FCancelRequested = false;
-    FindButton.SetEnabled(false);
-    FindCancelButton.SetEnabled(true);
-    OpenFolderButton.SetEnabled(false);
-    DriveBox.SetEnabled(false);
-    LimitBox.SetEnabled(false);
+    SetSearchControls(true);
 }
 
 void TForm1::EndSearch() {
     // Only the busy flag: a cancel request stays visible until the next operation starts.
     FBusy = false;
-    FindButton.SetEnabled(true);
-    FindCancelButton.SetEnabled(false);
-    OpenFolderButton.SetEnabled(true);
-    DriveBox.SetEnabled(true);
-    LimitBox.SetEnabled(true);
+    SetSearchControls(false);
+}
+
+// While searching only the cancel button is enabled; the order is the same both ways.
+void TForm1::SetSearchControls(bool searching) {
+    FindButton.SetEnabled(!searching);
+    FindCancelButton.SetEnabled(searching);
+    OpenFolderButton.SetEnabled(!searching);
+    DriveBox.SetEnabled(!searching);
+    LimitBox.SetEnabled(!searching);
 }
 
 void TForm1::FindCancelClick() {

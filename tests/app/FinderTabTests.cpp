@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 
+#include "finder/DriveFixtures.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/TempTree.h"
@@ -8,28 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uint64_t kMegabyte = 1048576;
+using finder_test::FakeDrives;
+using finder_test::kMegabyte;
 constexpr int kTenMegabytes = 0; // limit index
-
-// Answers the drive mask and drive types from a table (before the harness builds the window).
-void FakeDrives(win::ScopedOverrides& overrides, std::map<wchar_t, UINT> types) {
-    overrides->getLogicalDrives = [types]() -> std::optional<DWORD> {
-        DWORD mask = 0;
-        for (const auto& [letter, type] : types)
-            mask |= DWORD{1} << (letter - L'A');
-        return mask;
-    };
-    overrides->getDriveType = [types](const std::wstring& root) -> std::optional<UINT> {
-        auto found = root.size() == 3 ? types.find(root[0]) : types.end();
-        return found == types.end() ? std::nullopt : std::optional<UINT>(found->second);
-    };
-}
 
 std::vector<std::wstring> Items(const ui::ComboBox& box) {
     std::vector<std::wstring> items;
@@ -93,13 +82,6 @@ protected:
     void Search() { ASSERT_TRUE(FormHarness::Click(Form().FindButton)); }
     std::wstring Status() { return Form().FindStatus.Caption(); }
 
-    static void SparseFiles(const std::wstring& folder, int count, std::uint64_t size) {
-        const std::string unixFolder = fixture::ShellQuote(fixture::UnixPath(folder));
-        ASSERT_TRUE(fixture::RunShell("mkdir -p " + unixFolder + " && cd " + unixFolder +
-                                      " && /usr/bin/seq -f f%05g 1 " + std::to_string(count) +
-                                      " | /usr/bin/xargs /usr/bin/truncate -s " + std::to_string(size)));
-    }
-
     fixture::ClearedDrive drive_{fixture::kWindowDrive};
     fixture::TempTree tree_{fixture::kWindowDrive};
 
@@ -111,8 +93,7 @@ private:
 } // namespace
 
 TEST(FinderChoices, FixedDrivesOnlyWithTheFirstSelectedAndOneHundredMegabytes) {
-    win::ScopedOverrides overrides;
-    FakeDrives(overrides, {{L'C', DRIVE_FIXED}, {L'D', DRIVE_FIXED}, {L'E', DRIVE_REMOVABLE}, {L'O', DRIVE_CDROM}});
+    FakeDrives drives({{L'C', DRIVE_FIXED}, {L'D', DRIVE_FIXED}, {L'E', DRIVE_REMOVABLE}, {L'O', DRIVE_CDROM}});
     FormHarness h;
     EXPECT_EQ(Items(h.Form().DriveBox), (std::vector<std::wstring>{L"C:\\", L"D:\\"}));
     EXPECT_EQ(h.Form().DriveBox.ItemIndex(), 0);
@@ -122,16 +103,14 @@ TEST(FinderChoices, FixedDrivesOnlyWithTheFirstSelectedAndOneHundredMegabytes) {
 }
 
 TEST(FinderChoices, OnlyFixedDriveDIsListedAndSelected) {
-    win::ScopedOverrides overrides;
-    FakeDrives(overrides, {{L'C', DRIVE_REMOTE}, {L'D', DRIVE_FIXED}});
+    FakeDrives drives({{L'C', DRIVE_REMOTE}, {L'D', DRIVE_FIXED}});
     FormHarness h;
     EXPECT_EQ(Items(h.Form().DriveBox), std::vector<std::wstring>{L"D:\\"});
     EXPECT_EQ(h.Form().DriveBox.SelectedText(), L"D:\\");
 }
 
 TEST(FinderChoices, NoFixedDriveLeavesTheListEmptyAndTheSearchButtonDoesNothing) {
-    win::ScopedOverrides overrides;
-    FakeDrives(overrides, {{L'E', DRIVE_REMOVABLE}});
+    FakeDrives drives({{L'E', DRIVE_REMOVABLE}});
     FormHarness h;
     EXPECT_EQ(h.Form().DriveBox.Count(), 0);
     EXPECT_EQ(h.Form().DriveBox.ItemIndex(), -1);
@@ -200,7 +179,7 @@ TEST_F(FinderTab, WhileSearchingOnlyCancelIsEnabledAndTheOldRowsAreGone) {
 }
 
 TEST_F(FinderTab, ProgressLineShowsDuringTheWalk) {
-    SparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
+    finder_test::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
     tree_.Folder(L"many\\zz");
     std::vector<std::wstring> statuses;
     win::ScopedOverrides overrides;
@@ -220,7 +199,7 @@ TEST_F(FinderTab, CancelClickedDuringTheWalkStopsWithSortedPartialHits) {
     tree_.File(L"x1.bin", 15 * kMegabyte);
     const std::wstring largest = tree_.File(L"x2.bin", 50 * kMegabyte);
     tree_.File(L"x3.bin", 12 * kMegabyte);
-    SparseFiles(tree_.Path(L"many"), 600, 10 * kMegabyte);
+    finder_test::MakeSparseFiles(tree_.Path(L"many"), 600, 10 * kMegabyte);
     win::ScopedOverrides overrides;
     overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
         // The click waits in the queue until the walk's next dispatch, as a user's click would.
@@ -249,7 +228,7 @@ TEST_F(FinderTab, CancelButtonSetsTheRequestAndDisablesItselfAtOnce) {
 }
 
 TEST_F(FinderTab, CloseAttemptDuringTheSearchIsRefusedAndEndsItAsCancelled) {
-    SparseFiles(tree_.Path(L"many"), 300, 10 * kMegabyte);
+    finder_test::MakeSparseFiles(tree_.Path(L"many"), 300, 10 * kMegabyte);
     win::ScopedOverrides overrides;
     overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree_.Path(L"many\\*")) PostMessageW(Form().Handle(), WM_CLOSE, 0, 0);
@@ -261,7 +240,7 @@ TEST_F(FinderTab, CloseAttemptDuringTheSearchIsRefusedAndEndsItAsCancelled) {
 }
 
 TEST_F(FinderTab, HitLimitListsExactlyTenThousandRows) {
-    SparseFiles(tree_.Path(L"many"), 10001, 10 * kMegabyte);
+    finder_test::MakeSparseFiles(tree_.Path(L"many"), 10001, 10 * kMegabyte);
     Search();
     EXPECT_EQ(Form().LargeResults.Count(), 10000);
     EXPECT_EQ(Status(), L"Trefferlimit erreicht (Teilergebnis) | Treffer: 10000 | Summe: 97,66 GB | Geprüft: 10000 | "
@@ -306,21 +285,28 @@ TEST_F(FinderTab, ErrorDuringTheWalkEndsInASearchErrorSummary) {
     tree_.File(L"first.bin", 20 * kMegabyte);
     tree_.File(L"sub\\second.bin", 20 * kMegabyte);
     struct Case {
-        std::wstring message;
+        std::function<void()> raise;
         std::wstring outcome;
     };
-    for (const Case& c : {Case{L"Kein Speicher mehr.", L"Suchfehler: Kein Speicher mehr."},
-                          Case{L"", L"Suchfehler: Unbekannter Fehler."}}) {
+    const Case cases[] = {
+        {[] { throw Exception(L"Kein Speicher mehr."); }, L"Suchfehler: Kein Speicher mehr."},
+        {[] { throw Exception(L""); }, L"Suchfehler: Unbekannter Fehler."},
+        {[] { throw std::bad_alloc(); }, L"Suchfehler: Nicht genügend Arbeitsspeicher."},
+        {[] { throw 7; }, L"Suchfehler: Unbekannter Fehler."},
+    };
+    for (const Case& c : cases) {
         win::ScopedOverrides overrides;
         overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
-            if (pattern == tree_.Path(L"sub\\*")) throw Exception(c.message);
+            if (pattern == tree_.Path(L"sub\\*")) c.raise();
             return std::nullopt;
         };
         Search();
-        EXPECT_TRUE(Status().starts_with(c.outcome + L" | Treffer: ")) << Status();
+        // The counters as far as the walk got: first.bin was found before "sub" was listed.
+        EXPECT_EQ(Status(), c.outcome + L" | Treffer: 1 | Summe: 20,00 MB | Geprüft: 1 | Ausgelassen: 0");
         EXPECT_EQ(Form().LargeResults.Count(), 0); // nothing was listed yet
         EXPECT_EQ(FinderControls(Form()), kIdle);
         EXPECT_FALSE(Peer::Busy(Form()));
+        EXPECT_TRUE(H().Boxes().empty());
     }
 }
 
@@ -361,7 +347,7 @@ protected:
 
 TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
     const std::wstring root = L"G:\\root.bin";
-    ASSERT_TRUE(fixture::RunShell("/usr/bin/truncate -s 20M " + fixture::ShellQuote(fixture::UnixPath(root))));
+    finder_test::SparseFile(root, 20 * kMegabyte);
     const std::wstring nested = tree_.File(L"Data\\big.iso", 30 * kMegabyte);
     Search();
     OpenRowOf(root);

@@ -1,36 +1,12 @@
+#include "DriveFixtures.h"
 #include "finder/FinderChoices.h"
 #include "fs/WinOps.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
-namespace {
-
-// Answers the drive mask and the drive types from a table; every other drive is absent.
-class FakeDrives {
-public:
-    explicit FakeDrives(std::map<wchar_t, UINT> types) : types_(std::move(types)) {
-        overrides_->getLogicalDrives = [this]() -> std::optional<DWORD> {
-            DWORD mask = 0;
-            for (const auto& [letter, type] : types_)
-                mask |= DWORD{1} << (letter - L'A');
-            return mask;
-        };
-        overrides_->getDriveType = [this](const std::wstring& root) -> std::optional<UINT> {
-            ++queries;
-            auto found = root.size() == 3 ? types_.find(root[0]) : types_.end();
-            return found == types_.end() ? DRIVE_NO_ROOT_DIR : found->second;
-        };
-    }
-    int queries = 0;
-
-private:
-    std::map<wchar_t, UINT> types_;
-    win::ScopedOverrides overrides_;
-};
-
-} // namespace
+using finder_test::FakeDrives;
 
 TEST(FixedDriveRoots, ListsOnlyFixedDrivesInLetterOrder) {
     FakeDrives drives({{L'E', DRIVE_REMOVABLE},

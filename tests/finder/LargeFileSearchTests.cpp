@@ -13,6 +13,8 @@
 using finder::LargeFileHit;
 using finder::SearchState;
 using finder_test::kMegabyte;
+using finder_test::MakeSparseFiles;
+using finder_test::SparseFile;
 
 namespace {
 
