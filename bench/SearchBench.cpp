@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,14 +107,19 @@ SearchRun Search(const std::wstring& root) {
     return run;
 }
 
-// Fills the window's own result list as the search does: one update bracket, caption and two sub-items.
-double FillRows(TForm1& form) {
+std::vector<finder::LargeFileHit> RowHits() {
     std::vector<finder::LargeFileHit> hits;
     for (int i = 0; i < kRows; ++i)
         hits.push_back(
             {L"T:\\Daten\\Filme\\Ordner " + std::to_wstring(i % 97) + L"\\film" + std::to_wstring(i) + L".mkv",
              (std::uint64_t{1} << 30) + static_cast<std::uint64_t>(i) * 4099});
     finder::SortLargestFirst(hits);
+    return hits;
+}
+
+// Fills the window's own result list as the search does: one update bracket, caption and two sub-items.
+double FillRows(TForm1& form) {
+    const std::vector<finder::LargeFileHit> hits = RowHits();
     form.LargeResults.Clear();
     ui::App().ProcessMessages();
     const double start = Seconds();
@@ -124,6 +130,43 @@ double FillRows(TForm1& form) {
     }
     ui::App().ProcessMessages(); // the one repaint after the bracket
     return Seconds() - start;
+}
+
+// The same rows in a bare SysListView32 whose parent ignores its notifications: what the control itself costs.
+double FillBareListView() {
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                    nullptr, nullptr, nullptr);
+    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 820,
+                                  400, parent, nullptr, nullptr, nullptr);
+    for (int column = 0; column < 3; ++column) {
+        wchar_t caption[] = L"Spalte";
+        LVCOLUMNW spec{LVCF_TEXT | LVCF_WIDTH, 0, 250, caption};
+        ::SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&spec));
+    }
+    const std::vector<finder::LargeFileHit> hits = RowHits();
+    ui::App().ProcessMessages();
+    const double start = Seconds();
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    for (const finder::LargeFileHit& hit : hits) {
+        std::wstring texts[] = {FormatSize(hit.Size), finder::FileNameOf(hit.Path), hit.Path};
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        item.pszText = texts[0].data();
+        const auto row = static_cast<WPARAM>(::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        for (int sub = 1; sub < 3; ++sub) {
+            LVITEMW text{};
+            text.iSubItem = sub;
+            text.pszText = texts[sub].data();
+            ::SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&text));
+        }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+    ui::App().ProcessMessages();
+    const double seconds = Seconds() - start;
+    ::DestroyWindow(parent);
+    return seconds;
 }
 
 } // namespace
@@ -177,6 +220,10 @@ int main() {
     for (int round = 0; round < kRounds; ++round)
         fillBest = std::min(fillBest, FillRows(*form));
     std::printf("filling the result list with %d rows: %.0f ms (best of %d)\n", kRows, fillBest * 1000, kRounds);
+    double bareFillBest = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+        bareFillBest = std::min(bareFillBest, FillBareListView());
+    std::printf("the same rows in a bare SysListView32 (no notification handling): %.0f ms\n", bareFillBest * 1000);
     form.reset();
     return 0;
 }

@@ -260,23 +260,28 @@ TEST_F(LargeFileSearch, RefusedListingsAreSkipsButAnEmptyOneIsNot) {
     EXPECT_EQ(search.dispatches, 3);
 }
 
-TEST_F(LargeFileSearch, ListingThatBreaksOffIsOneSkipAndKeepsWhatCameBefore) {
+TEST_F(LargeFileSearch, ListingThatBreaksOffIsOneSkipKeepsWhatWasReadAndTheWalkGoesOn) {
     fixture::TempTree tree(fixture::kFinderDrive);
-    tree.File(L"broken\\a.bin", k100MB);
-    tree.File(L"broken\\b.bin", k100MB);
+    MakeSparseFiles(tree.Path(L"broken"), 6, k100MB);
+    const std::wstring other = tree.File(L"other\\big.bin", k100MB);
     win::ScopedOverrides overrides;
     HANDLE broken = nullptr;
+    int readInBroken = 0;
     overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE find) {
         if (pattern == tree.Path(L"broken\\*")) broken = find;
     };
     overrides->findNext = [&](HANDLE find) -> std::optional<DWORD> {
-        if (find == broken) return ERROR_NOT_READY;
-        return std::nullopt;
+        if (find != broken) return std::nullopt;
+        if (++readInBroken < 5) return std::nullopt;
+        return ERROR_NOT_READY; // the fifth read fails: five of the eight entries were read
     };
     Search search;
-    search.Run(Root(), k100MB);
+    search.Run(tree.Root(), k100MB);
     EXPECT_EQ(search.state.EntriesSkipped, 1u);
-    EXPECT_LE(search.state.Hits.size(), 1u); // only the listing's first entry can have been read
+    EXPECT_EQ(search.HitPaths().count(other), 1u);
+    // At most "." and ".." were among the five entries read; the sixth file was never seen.
+    EXPECT_GE(search.state.Hits.size(), 1u + 3u);
+    EXPECT_LE(search.state.Hits.size(), 1u + 5u);
 }
 
 TEST_F(LargeFileSearch, FolderIsCheckedWhenTakenNotWhenFound) {
