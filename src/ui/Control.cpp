@@ -65,15 +65,19 @@ void Control::CreateChild(Container& parent, const CreateParams& params) {
 bool Control::Enabled() const {
     return IsWindowEnabled(handle_) != FALSE;
 }
+
 void Control::SetEnabled(bool on) {
     EnableWindow(handle_, on ? TRUE : FALSE);
 }
+
 bool Control::Visible() const {
     return (GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
+
 void Control::SetVisible(bool on) {
     ShowWindow(handle_, on ? SW_SHOWNA : SW_HIDE);
 }
+
 bool Control::ShownOnForm() const {
     for (HWND window = handle_; window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD); window = GetParent(window))
         if (!(GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE)) return false;
@@ -109,6 +113,7 @@ RECT Control::CurrentRect() const {
 UINT Control::Dpi() const {
     return parent_ ? parent_->Dpi() : 96;
 }
+
 int Control::Scale(int designPixels) const {
     return MulDiv(designPixels, static_cast<int>(Dpi()), 96);
 }

@@ -101,9 +101,11 @@ std::wstring ComboBox::Item(int index) const {
 void ComboBox::ClearItems() {
     SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
 }
+
 int ComboBox::ItemIndex() const {
     return static_cast<int>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
 }
+
 void ComboBox::SetItemIndex(int index) {
     SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
@@ -169,12 +171,15 @@ void ProgressBar::Create(Container& parent, const Bounds& at, unsigned anchors, 
 int ProgressBar::Max() const {
     return static_cast<int>(SendMessageW(handle_, PBM_GETRANGE, FALSE, 0));
 }
+
 void ProgressBar::SetMax(int maximum) {
     SendMessageW(handle_, PBM_SETRANGE32, 0, maximum);
 }
+
 int ProgressBar::Position() const {
     return static_cast<int>(SendMessageW(handle_, PBM_GETPOS, 0, 0));
 }
+
 void ProgressBar::SetPosition(int position) {
     SendMessageW(handle_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }

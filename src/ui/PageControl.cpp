@@ -33,6 +33,7 @@ void TabSheet::Create(PageControl& pages, std::wstring_view caption) {
 UINT TabSheet::Dpi() const {
     return pages_ ? pages_->Parent()->Dpi() : 96;
 }
+
 bool TabSheet::Visible() const {
     return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
