@@ -34,8 +34,7 @@ Application& App() {
 }
 
 void ShowMessage(const std::wstring& text) {
-    Form* owner = App().MainForm();
-    ShowMessageBox({owner ? owner->Handle() : nullptr, text, App().Title(), MB_OK});
+    ShowMessageBox({App().BoxOwner(), text, App().Title(), MB_OK});
 }
 
 void Application::Initialize() {
@@ -91,7 +90,11 @@ void Application::ResetMainForm() {
 }
 
 int Application::MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags) {
-    return ShowMessageBox({mainForm_ && !mainForm_->Closed() ? mainForm_->Handle() : nullptr, text, caption, flags});
+    return ShowMessageBox({BoxOwner(), text, caption, flags});
+}
+
+HWND Application::BoxOwner() const {
+    return mainForm_ && !mainForm_->Closed() ? mainForm_->Handle() : nullptr;
 }
 
 void Application::ShowException(const Exception& error) {

@@ -61,6 +61,8 @@ public:
     // The question box: text, explicit caption and style flags; returns the pressed button.
     int MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags);
     void ShowException(const Exception& error);
+    // The window that message boxes are modal to: the main form while it is open.
+    HWND BoxOwner() const;
     // The full path of the running executable.
     std::wstring ExeName() const;
     // The default title: the executable's file name without its extension.
