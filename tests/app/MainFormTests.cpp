@@ -702,12 +702,16 @@ TEST(RealMessageBox, AppearsAsAWindowAndCanBeAnsweredFromOutside) {
 TEST(MainFormResize, AnchoredControlsFollowTheWindowsEdges) {
     FormHarness h;
     TForm1& f = h.Form();
-    const int dx = 200, dy = 100;
     RECT window{};
     GetWindowRect(f.Handle(), &window);
-    SetWindowPos(f.Handle(), nullptr, 0, 0, window.right - window.left + dx, window.bottom - window.top + dy,
+    SIZE before = ClientSize(f.Handle());
+    SetWindowPos(f.Handle(), nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
                  SWP_NOMOVE | SWP_NOZORDER);
     h.Pump();
+    // Wine keeps a window within the screen, so the growth is measured rather than assumed.
+    const int dx = ClientSize(f.Handle()).cx - before.cx, dy = ClientSize(f.Handle()).cy - before.cy;
+    ASSERT_GT(dx, 0);
+    ASSERT_GT(dy, 0);
     struct {
         const char* name;
         ui::Control& control;
