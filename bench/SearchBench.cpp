@@ -11,6 +11,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <string_view>
 
 #include <algorithm>
 #include <cstdio>
@@ -169,9 +170,30 @@ double FillBareListView() {
     return seconds;
 }
 
+void MeasureListFill() {
+    ui::App().Initialize();
+    std::unique_ptr<TForm1> form;
+    ui::App().CreateForm(form);
+    form->Show();
+    ui::App().ProcessMessages();
+    double fillBest = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+        fillBest = std::min(fillBest, FillRows(*form));
+    std::printf("filling the result list with %d rows: %.0f ms (best of %d)\n", kRows, fillBest * 1000, kRounds);
+    double bareFillBest = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+        bareFillBest = std::min(bareFillBest, FillBareListView());
+    std::printf("the same rows in a bare SysListView32 (no notification handling): %.0f ms\n", bareFillBest * 1000);
+}
+
 } // namespace
 
-int main() {
+// "--list-only" measures the result-list fill alone, without generating a tree.
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--list-only") {
+        MeasureListFill();
+        return 0;
+    }
     fixture::TempTree tree;
     const std::wstring root = tree.Folder(L"Laufwerk");
     const double madeAt = Seconds();
@@ -211,19 +233,6 @@ int main() {
         IsSafeDriveRootOrDirectory(leaf);
     std::printf("safe-folder check of a leaf: %.3f ms each\n", Seconds() - checkStart);
 
-    ui::App().Initialize();
-    std::unique_ptr<TForm1> form;
-    ui::App().CreateForm(form);
-    form->Show();
-    ui::App().ProcessMessages();
-    double fillBest = 1e9;
-    for (int round = 0; round < kRounds; ++round)
-        fillBest = std::min(fillBest, FillRows(*form));
-    std::printf("filling the result list with %d rows: %.0f ms (best of %d)\n", kRows, fillBest * 1000, kRounds);
-    double bareFillBest = 1e9;
-    for (int round = 0; round < kRounds; ++round)
-        bareFillBest = std::min(bareFillBest, FillBareListView());
-    std::printf("the same rows in a bare SysListView32 (no notification handling): %.0f ms\n", bareFillBest * 1000);
-    form.reset();
+    MeasureListFill();
     return 0;
 }

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace ui {
 
 namespace {
 
-const wchar_t kControlProperty[] = L"Ordaxo.Control";
+// Which wrapper owns a child window. A map of our own rather than a window property: Wine answers every
+// property query through its server, which made each notification of a list view cost tens of microseconds.
+std::unordered_map<HWND, Control*>& Owners() {
+    static std::unordered_map<HWND, Control*> owners;
+    return owners;
+}
 
 HBRUSH WhiteBrush() {
     return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -40,11 +46,13 @@ HFONT FontFor(const FontSpec& font, UINT dpi) {
 Control::~Control() {
     if (parent_) parent_->RemoveChild(*this);
     // The parent window destroys the child window; from now on its notifications reach no wrapper.
-    if (handle_ && IsWindow(handle_)) RemovePropW(handle_, kControlProperty);
+    if (handle_) Owners().erase(handle_);
 }
 
 Control* Control::FromHandle(HWND window) {
-    return window ? static_cast<Control*>(GetPropW(window, kControlProperty)) : nullptr;
+    if (!window) return nullptr;
+    auto found = Owners().find(window);
+    return found == Owners().end() ? nullptr : found->second;
 }
 
 void Control::CreateChild(Container& parent, const CreateParams& params) {
@@ -57,7 +65,7 @@ void Control::CreateChild(Container& parent, const CreateParams& params) {
                               Scale(design_.width), Scale(design_.height), parent.Handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (!handle_) throw Exception(L"Das Steuerelement konnte nicht angelegt werden.");
-    SetPropW(handle_, kControlProperty, this);
+    Owners()[handle_] = this;
     parent.AddChild(*this);
     Relayout();
 }

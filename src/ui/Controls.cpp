@@ -237,16 +237,29 @@ int ListView::Count() const {
     return static_cast<int>(SendMessageW(handle_, LVM_GETITEMCOUNT, 0, 0));
 }
 
+namespace {
+
+// Sub-item index 0 is the first column after the caption.
+void WriteSubItemText(HWND list, int row, int index, std::wstring_view text) {
+    std::wstring value(text);
+    LVITEMW item{};
+    item.iSubItem = index + 1;
+    item.pszText = value.data();
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+} // namespace
+
 int ListView::Add(std::wstring_view caption, const std::vector<std::wstring>& subItems) {
     std::wstring text(caption);
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = Count();
     item.pszText = text.data();
-    item.lParam = 0; // number of sub-items given so far
+    item.lParam = static_cast<LPARAM>(subItems.size()); // number of sub-items given so far
     int row = static_cast<int>(SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     for (size_t i = 0; i < subItems.size(); ++i)
-        SetSubItem(row, static_cast<int>(i), subItems[i]);
+        WriteSubItemText(handle_, row, static_cast<int>(i), subItems[i]);
     return row;
 }
 
@@ -297,11 +310,7 @@ void ListView::SetSubItem(int row, int index, std::wstring_view text) {
     int count = SubItemCount(row);
     for (int i = count; i < index; ++i)
         SetSubItem(row, i, L"");
-    std::wstring value(text);
-    LVITEMW item{};
-    item.iSubItem = index + 1;
-    item.pszText = value.data();
-    SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    WriteSubItemText(handle_, row, index, text);
     if (index + 1 > count) {
         LVITEMW param{};
         param.mask = LVIF_PARAM;
