@@ -64,12 +64,18 @@ std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& loca
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary) {
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    return AppendCleanupLog(summary, now);
+    return AppendCleanupLog(summary, [] {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        return now;
+    });
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& localTime) {
+    return AppendCleanupLog(summary, [&] { return localTime; });
+}
+
+std::wstring AppendCleanupLog(const std::wstring& summary, const std::function<SYSTEMTIME()>& clock) {
     std::wstring base = win::EnvironmentVariable(L"LOCALAPPDATA");
     if (base.empty()) throw Exception(L"Lokaler Datenordner fehlt");
     std::wstring logFolder = JoinPath(base, kLogFolderName);
@@ -79,7 +85,8 @@ std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& loc
     {
         win::FileHandle log = OpenLog(logFolder, logFile);
         if (IsSingleLinkFile(log, logFile)) {
-            std::string record = CleanupLogRecord(summary, localTime);
+            // The record carries the moment it is written.
+            std::string record = CleanupLogRecord(summary, clock());
             written = win::WriteAll(log, record.data(), static_cast<DWORD>(record.size()));
         }
     } // the log is closed whatever happened above

@@ -93,7 +93,8 @@ DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry) {
         if (auto error = hook(find.get())) return *error;
     if (::FindNextFileW(find.get(), &entry)) return ERROR_SUCCESS;
     DWORD error = ::GetLastError();
-    return error == ERROR_SUCCESS ? ERROR_NO_MORE_FILES : error;
+    // A failure without an error code did not reach the end of the listing: it counts as broken off.
+    return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
 }
 
 OpenResult CreateFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
