@@ -1,6 +1,7 @@
 // Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the
 // longest time between two message dispatches, and the memory the captured files take.
 #include "analysis/CategoryScanner.h"
+#include "fs/SafePath.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
 
@@ -48,7 +49,7 @@ namespace {
 constexpr int kTopFolders = 40;
 constexpr int kSubfoldersEach = 40;
 constexpr int kFilesPerLeaf = 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 2;
 
 double Seconds() {
     static LARGE_INTEGER frequency = [] {
@@ -86,12 +87,15 @@ int MakeTree(const std::wstring& root) {
 }
 
 // The least the scan must do: list every folder, open every file for its attributes, query it, close it.
-int BareLoop(const std::wstring& root) {
+// With checkFolders, each folder first gets the safe-path check that the scanner must make before listing it,
+// which shows how much of the difference is that check rather than the scanner's own work.
+int BareLoop(const std::wstring& root, bool checkFolders = false) {
     int files = 0;
     std::vector<std::wstring> stack{root};
     while (!stack.empty()) {
         const std::wstring folder = std::move(stack.back());
         stack.pop_back();
+        if (checkFolders && !IsSafeLocalDirectory(folder)) continue;
         WIN32_FIND_DATAW entry;
         HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
         if (find == INVALID_HANDLE_VALUE) continue;
@@ -166,33 +170,48 @@ int main() {
     std::printf("tree: %d files in %d folders (made in %.1f s)\n", made, 1 + kTopFolders * (1 + kSubfoldersEach),
                 Seconds() - madeAt);
 
-    BareLoop(root); // warms the caches for both
-    double bareBest = 1e9, scanBest = 1e9;
-    std::vector<double> gaps;
-    ScanRun last;
+    BareLoop(root); // warms the caches for all
+    // Load on a shared machine drifts over seconds, so the contenders take turns subtree by subtree (who goes
+    // first rotates) and each one's times are summed.
+    enum { kBare, kBareChecked, kScanner, kContenders };
     for (int round = 1; round <= kRounds; ++round) {
-        const double bareStart = Seconds();
-        const int bareFiles = BareLoop(root);
-        const double bare = Seconds() - bareStart;
-        last = Scan(root);
-        bareBest = std::min(bareBest, bare);
-        scanBest = std::min(scanBest, last.seconds);
-        gaps.insert(gaps.end(), last.gaps.begin(), last.gaps.end());
-        std::printf("round %d: bare loop %.0f files/s (%d files), scanner %.0f files/s (%llu files), ratio %.3f\n",
-                    round, bareFiles / bare, bareFiles, last.files / last.seconds,
-                    static_cast<unsigned long long>(last.files), (last.files / last.seconds) / (bareFiles / bare));
+        double seconds[kContenders] = {};
+        std::uint64_t files[kContenders] = {};
+        for (int top = 0; top < kTopFolders; ++top) {
+            const std::wstring subtree = root + L"\\d" + std::to_wstring(top);
+            for (int turn = 0; turn < kContenders; ++turn) {
+                const int who = (turn + top) % kContenders;
+                const double start = Seconds();
+                if (who == kScanner) {
+                    files[who] += Scan(subtree).files;
+                } else {
+                    files[who] += BareLoop(subtree, who == kBareChecked);
+                }
+                seconds[who] += Seconds() - start;
+            }
+        }
+        double rate[kContenders];
+        for (int who = 0; who < kContenders; ++who)
+            rate[who] = files[who] / seconds[who];
+        std::printf("round %d: bare loop %.0f files/s, with the folder check %.0f files/s, scanner %.0f files/s "
+                    "(%llu files); ratio %.3f to the bare loop, %.3f to the checked loop\n",
+                    round, rate[kBare], rate[kBareChecked], rate[kScanner],
+                    static_cast<unsigned long long>(files[kScanner]), rate[kScanner] / rate[kBare],
+                    rate[kScanner] / rate[kBareChecked]);
     }
-    const double files = static_cast<double>(last.files);
-    std::printf("best of %d: bare loop %.0f files/s, scanner %.0f files/s, ratio %.3f\n", kRounds, made / bareBest,
-                files / scanBest, (files / scanBest) / (made / bareBest));
-    const auto over50 = std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > 0.050; });
+
+    const ScanRun whole = Scan(root);
+    const double files = static_cast<double>(whole.files);
+    std::printf("whole tree in one scan: %.0f files/s (%llu files, %.1f s)\n", files / whole.seconds,
+                static_cast<unsigned long long>(whole.files), whole.seconds);
+    const auto over50 = std::count_if(whole.gaps.begin(), whole.gaps.end(), [](double gap) { return gap > 0.050; });
     std::printf("intervals between message dispatches: longest %.1f ms, 99th percentile %.1f ms, median %.1f ms, "
                 "%lld of %zu over 50 ms\n",
-                Percentile(gaps, 1.0) * 1000, Percentile(gaps, 0.99) * 1000, Percentile(gaps, 0.5) * 1000,
-                static_cast<long long>(over50), gaps.size());
+                Percentile(whole.gaps, 1.0) * 1000, Percentile(whole.gaps, 0.99) * 1000,
+                Percentile(whole.gaps, 0.5) * 1000, static_cast<long long>(over50), whole.gaps.size());
     std::printf("memory per captured file: peak %.0f bytes, kept %.0f bytes (record %zu bytes; peak %.1f MB for "
                 "%llu files)\n",
-                last.peakExtraBytes / files, last.keptBytes / files, sizeof(ScannedFile),
-                last.peakExtraBytes / 1048576.0, static_cast<unsigned long long>(last.files));
+                whole.peakExtraBytes / files, whole.keptBytes / files, sizeof(ScannedFile),
+                whole.peakExtraBytes / 1048576.0, static_cast<unsigned long long>(whole.files));
     return 0;
 }
