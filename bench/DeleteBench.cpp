@@ -1,5 +1,6 @@
 // Verified deletion of captured files against a plain DeleteFileW loop on an identical tree, in one run.
 // Every file lies four folders below the drive root, so each verified attempt pins four folders.
+#include "BenchClock.h"
 #include "cleanup/Capture.h"
 #include "cleanup/VerifiedDelete.h"
 #include "fs/WinOps.h"
@@ -8,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,11 +20,6 @@ constexpr int kDefaultFiles = 20000;
 constexpr int kFirstLevel = 4;
 constexpr int kSecondLevel = 5;
 constexpr size_t kSlice = 500;
-
-double Seconds() {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 // root\aN\bN\cN\fN.tmp: the tree root is the first folder below the drive root, c the fourth.
 std::vector<std::wstring> MakeTree(const fixture::TempTree& tree, int files) {

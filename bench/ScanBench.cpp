@@ -1,5 +1,6 @@
 // Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the
 // longest time between two message dispatches, and the memory the captured files take.
+#include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/SafePath.h"
 #include "support/TempTree.h"
@@ -50,17 +51,6 @@ constexpr int kTopFolders = 40;
 constexpr int kSubfoldersEach = 40;
 constexpr int kFilesPerLeaf = 20;
 constexpr int kRounds = 2;
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // 40 folders of 40 subfolders of 20 small files: 32,000 files in 1,641 folders counting the root.
 int MakeTree(const std::wstring& root) {

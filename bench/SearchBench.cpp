@@ -1,5 +1,6 @@
 // Large-file search throughput against a bare FindFirstFileW/FindNextFileW walk of the same generated tree,
 // the longest time between two message dispatches, and the time to fill the result list with 10,000 rows.
+#include "BenchClock.h"
 #include "app/MainForm.h"
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
@@ -27,17 +28,6 @@ constexpr int kFilesPerLeaf = 500;
 constexpr int kLargeFiles = 300; // one 200 MB sparse file in each of the first leaves
 constexpr int kRounds = 3;
 constexpr int kRows = 10000;
-
-double Seconds() {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The tree is made on the Linux side (one process per leaf instead of one Windows call per file) in the
 // background; a marker file tells when it is complete.
