@@ -6,8 +6,9 @@
 
 namespace {
 
+// The program puts the user's regional settings here once at start-up; until then the defaults apply.
 FormatSettings& Settings() {
-    static FormatSettings settings = ReadRegionalFormatSettings();
+    static FormatSettings settings;
     return settings;
 }
 
