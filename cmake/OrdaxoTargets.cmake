@@ -1,15 +1,20 @@
-# One static library per source folder, its sources found by glob so that adding a file needs no edit here.
+# Every library's include root holds its own source folder alone (a link in the build tree), so that a header
+# is found only through a library that the includer links: an include that the link line does not declare is
+# a build error.
+function(ordaxo_include_root name folder)
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
+# One static library per source folder, its sources found by glob so that adding a file needs no edit here;
+# it links exactly the libraries whose headers it includes.
 function(ordaxo_library name folder)
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    if(sources)
-        add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${name} PUBLIC ${ARGN})
-    else()
-        add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${name} INTERFACE ${ARGN})
-    endif()
+    add_library(${name} STATIC ${sources})
+    ordaxo_include_root(${name} ${folder})
+    target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
 # One test executable per test folder (one ctest entry each: a Wine process start is expensive).

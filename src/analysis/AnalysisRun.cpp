@@ -1,5 +1,6 @@
 #include "analysis/AnalysisRun.h"
 
+#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 
@@ -7,16 +8,14 @@
 
 namespace analysis {
 
-namespace {
+using fs::DecimalText;
 
-// The size of the 64-bit SHQUERYRBINFO, given as a number: the query checks it.
-constexpr DWORD kRecycleBinInfoSize = 24;
-
-} // namespace
+static_assert(sizeof(SHQUERYRBINFO) == 24, "the recycle-bin query expects the 64-bit record");
 
 void QueryRecycleBinCategory(CleanupCategory& category) {
     SHQUERYRBINFO info{};
-    info.cbSize = kRecycleBinInfoSize;
+    // The query checks the record's size: 24 bytes for the 64-bit record.
+    info.cbSize = sizeof(SHQUERYRBINFO);
     if (FAILED(win::QueryRecycleBin(info))) {
         category.Incomplete = true;
         return;
@@ -30,10 +29,6 @@ std::wstring StatusWord(const CleanupCategory& category, bool cancelRequested) {
     if (category.Missing) return L"Nicht vorhanden";
     if (category.Incomplete) return L"Teilweise / nicht erreichbar";
     return L"Analysiert";
-}
-
-std::wstring DecimalText(std::uint64_t value) {
-    return std::to_wstring(value);
 }
 
 std::vector<std::wstring> DetailsLines(const CleanupCategory& category, int index) {
@@ -57,25 +52,25 @@ std::wstring ScanningText(const CleanupCategory& category) {
     return L"Analysiere: " + category.Name;
 }
 
-void RunAnalysis(std::vector<CleanupCategory>& categories, const bool& cancelRequested, const AnalysisRunSteps& steps,
+void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& host, const CategorySteps& steps,
                  AnalysisTotals& totals) {
     const int count = static_cast<int>(categories.size());
-    for (int index = 0; index < count && !cancelRequested; ++index) {
+    for (int index = 0; index < count && !host.CancelRequested(); ++index) {
         CleanupCategory& category = categories[index];
-        steps.setStatus(ScanningText(category));
-        steps.processMessages();
-        if (cancelRequested) break; // this row keeps "--", "--", "Bereit"
+        host.ShowStatus(ScanningText(category));
+        host.ProcessMessages();
+        if (host.CancelRequested()) break; // this row keeps "--", "--", "Bereit"
         if (index == kRecycleBinIndex)
             QueryRecycleBinCategory(category);
         else
             steps.scanCategory(category);
-        steps.setProgress(index + 1);
+        host.ShowProgress(index + 1);
         if (category.Incomplete) totals.someIncomplete = true;
-        const std::wstring status = StatusWord(category, cancelRequested);
+        const std::wstring status = StatusWord(category, host.CancelRequested());
         totals.bytes += category.TotalBytes;
         steps.updateCategoryRow(index, status);
         for (const std::wstring& line : DetailsLines(category, index))
-            steps.appendDetail(line);
+            host.AddDetailsLine(line);
     }
 }
 

@@ -2,6 +2,7 @@
 // The analysis run over the whole catalogue and the selection total, free of controls: the window hands
 // in what it shows and how it pumps messages.
 #include "analysis/CleanupCategory.h"
+#include "core/OperationHost.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,19 +17,15 @@ struct AnalysisTotals {
     bool someIncomplete = false;
 };
 
-// What the run does to the window for each category.
-struct AnalysisRunSteps {
-    std::function<void(const std::wstring& text)> setStatus;
-    std::function<void()> processMessages;
+// The window's own part of each category: examining it (the scanner, through the window) and showing its row.
+struct CategorySteps {
     std::function<void(CleanupCategory& category)> scanCategory;
-    std::function<void(int position)> setProgress;
     std::function<void(int row, const std::wstring& statusWord)> updateCategoryRow;
-    std::function<void(const std::wstring& line)> appendDetail;
 };
 
 // Examines every category in order (the third through the recycle-bin query) until done or cancelled;
 // totals accumulates as it goes, so a caller that catches an error still holds the figures so far.
-void RunAnalysis(std::vector<CleanupCategory>& categories, const bool& cancelRequested, const AnalysisRunSteps& steps,
+void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& host, const CategorySteps& steps,
                  AnalysisTotals& totals);
 
 // Fills the recycle-bin record from the query over all drives; a failed query only marks it incomplete.
@@ -44,7 +41,6 @@ std::vector<std::wstring> DetailsLines(const CleanupCategory& category, int inde
 std::wstring FinalStatusText(bool cancelRequested, const AnalysisTotals& totals);
 
 std::wstring ScanningText(const CleanupCategory& category);
-std::wstring DecimalText(std::uint64_t value);
 
 struct SelectionTotal {
     std::uint64_t bytes = 0;

@@ -1,21 +1,12 @@
 #include "analysis/Catalogue.h"
 
+#include "fs/FileRules.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
 namespace analysis {
 
 namespace {
-
-constexpr DWORD kDirectoryOrLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-
-bool IsRealDirectory(const WIN32_FIND_DATAW& entry) {
-    return (entry.dwFileAttributes & kDirectoryOrLink) == FILE_ATTRIBUTE_DIRECTORY;
-}
-
-bool IsDotEntry(const std::wstring& name) {
-    return name == L"." || name == L"..";
-}
 
 // Chrome and Edge keep other folders beside the profiles ("Guest Profile", "System Profile", caches of
 // their own); the comparison is exact and case-sensitive on purpose.
@@ -69,7 +60,7 @@ void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& 
     if (!IsSafeLocalDirectory(userDataRoot)) return;
     ForEachEntry(userDataRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (!IsRealDirectory(entry) || !IsBrowserProfileName(name)) return;
+        if (!fs::IsPlainDirectory(entry.dwFileAttributes) || !IsBrowserProfileName(name)) return;
         const std::wstring profile = JoinPath(userDataRoot, name);
         addCategory(browser + L": Cache (" + name + L")", JoinPath(profile, L"Cache"));
         addCategory(browser + L": Code Cache (" + name + L")", JoinPath(profile, L"Code Cache"));
@@ -81,7 +72,7 @@ void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFun
     if (!IsSafeLocalDirectory(profilesRoot)) return;
     ForEachEntry(profilesRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (IsDotEntry(name) || !IsRealDirectory(entry)) return;
+        if (fs::IsDotEntry(name) || !fs::IsPlainDirectory(entry.dwFileAttributes)) return;
         addCategory(L"Firefox: Cache (" + name + L")", JoinPath(JoinPath(profilesRoot, name), L"cache2"));
     });
 }

@@ -1,5 +1,6 @@
 #include "analysis/CategoryScanner.h"
 
+#include "fs/FileRules.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
@@ -11,9 +12,6 @@ namespace analysis {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// A file with any of these is never captured: the cleanup must not delete what is protected or a link.
-constexpr DWORD kRefusedAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 
 bool IsThumbnailDatabase(const std::wstring& name) {
     static const std::wstring kPrefix = L"thumbcache_";
@@ -25,8 +23,7 @@ bool IsThumbnailDatabase(const std::wstring& name) {
 
 class Walk {
 public:
-    Walk(CleanupCategory& category, const std::function<void()>& processMessages, const bool& cancelRequested)
-        : category_(category), processMessages_(processMessages), cancelRequested_(cancelRequested) {}
+    Walk(CleanupCategory& category, core::OperationHost& host) : category_(category), host_(host) {}
 
     void Run() {
         if (!IsSafeLocalDirectory(category_.Path)) {
@@ -34,12 +31,12 @@ public:
             return;
         }
         std::vector<std::wstring> stack{category_.Path};
-        if (cancelRequested_) return;
+        if (host_.CancelRequested()) return;
         while (!stack.empty()) {
             const std::wstring directory = std::move(stack.back());
             stack.pop_back();
             ListDirectory(directory, stack);
-            if (!stack.empty() && cancelRequested_) return;
+            if (!stack.empty() && host_.CancelRequested()) return;
         }
     }
 
@@ -77,23 +74,23 @@ private:
         } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing cut short by a cancel has no error of its own to look at.
         if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip();
-        processMessages_();
+        host_.ProcessMessages();
         listing.find.reset();
     }
 
     // Applies the entry rules; false when a cancel request was seen at a dispatch.
     bool VisitEntry(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {
         const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") return true;
+        if (fs::IsDotEntry(name)) return true;
         if (category_.ThumbnailsOnly) {
             // The thumbnail databases lie directly in the root: no folder is entered in this mode.
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
             if (!IsThumbnailDatabase(name)) return true;
         }
         Classify(directory, name, entry.dwFileAttributes, stack);
-        if (++classified_ % kEntriesPerDispatch != 0) return true;
-        processMessages_();
-        return !cancelRequested_;
+        if (!fs::IsDispatchPoint(++classified_, fs::kEntriesPerDispatch)) return true;
+        host_.ProcessMessages();
+        return !host_.CancelRequested();
     }
 
     void Classify(const std::wstring& directory, const std::wstring& name, DWORD listedAttributes,
@@ -114,7 +111,7 @@ private:
         if (!opened.file) return false;
         BY_HANDLE_FILE_INFORMATION info;
         if (!win::GetFileInformation(opened.file, info)) return false;
-        if ((info.dwFileAttributes & kRefusedAttributes) != 0) return false;
+        if ((info.dwFileAttributes & fs::kRefusedFileAttributes) != 0) return false;
         // A second hard link would keep the data alive after the delete, so deleting it frees nothing.
         if (info.nNumberOfLinks != 1) return false;
         category_.Files.push_back({path, info});
@@ -124,16 +121,14 @@ private:
     }
 
     CleanupCategory& category_;
-    const std::function<void()>& processMessages_;
-    const bool& cancelRequested_;
+    core::OperationHost& host_;
     std::uint64_t classified_ = 0;
 };
 
 } // namespace
 
-void ScanCategory(CleanupCategory& category, const std::function<void()>& processMessages,
-                  const bool& cancelRequested) {
-    Walk(category, processMessages, cancelRequested).Run();
+void ScanCategory(CleanupCategory& category, core::OperationHost& host) {
+    Walk(category, host).Run();
 }
 
 } // namespace analysis

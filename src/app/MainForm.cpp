@@ -22,8 +22,7 @@ const wchar_t kLegalNotice[] = L"Ordaxo 0.4 BETA\n"
 const wchar_t kAdminQuestion[] = L"Neue Instanz mit Administratorrechten starten? Danach erneut analysieren. Bei "
                                  L"Anmeldung mit einem anderen Konto werden dessen Benutzerordner verwendet.";
 
-// The title's colour value 8404992 is a BGR triple: red 0, green 64, blue 128.
-const COLORREF kTitleColour = 8404992;
+const COLORREF kTitleColour = RGB(0, 64, 128);
 
 } // namespace
 

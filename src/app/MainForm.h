@@ -7,10 +7,12 @@
 // specialises TForm1Peer for a tag type of its own:
 //     template <> struct TForm1Peer<struct MyTag> { static void Helper(TForm1& f) { f.SomeHelper(); } };
 #include "analysis/CleanupCategory.h"
+#include "core/OperationHost.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/PageControl.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,19 @@ private:
     bool FBusy = false;
     bool FCancelRequested = false;
     bool FAnalysisComplete = false;
+    // The running operation as the jobs see the window; set only while one runs.
+    core::OperationHost* FOperation = nullptr;
+    // For tests only: runs inside every long operation right before it composes its summary.
+    std::function<void()> FBeforeSummary;
+
+    // Long operations (MainFormOperation.cpp): one guard takes the window into each and out of it again.
+    enum class Operation { Analysis, Cleanup, Search };
+    class RunningOperation;
+    void EnterOperation(Operation operation);
+    void LeaveOperation(Operation operation);
+    // The cleaner tab while an analysis or a cleanup runs (busy) and after it; the selection buttons come
+    // back through UpdateSelectionSummary.
+    void SetCleanerControls(bool busy);
 
     // Window and controls (MainForm.cpp).
     void CreateControls();
@@ -95,24 +110,18 @@ private:
     // (analysis helpers below this line)
     // Appends a record with its row and hands back the record (the catalogue's way of adding a category).
     std::function<CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
-    void BeginAnalysis();
-    void RunAnalysisSteps();
-    void EndAnalysis();
+    void RunAnalysisSteps(core::OperationHost& host);
     void SetAllTicks(bool ticked);
     // end of Analysis run
 
     // Cleanup run
     // (cleanup helpers below this line)
     std::vector<bool> TickedRows() const;
-    void BeginCleanup();
-    void EndCleanup();
     // end of Cleanup run
 
     // Large-file finder
     void FillFinderChoices();
     // (finder helpers below this line)
-    void BeginSearch();
-    void EndSearch();
     void SetSearchControls(bool searching);
     // end of Large-file finder
 };

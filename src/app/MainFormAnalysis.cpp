@@ -3,9 +3,17 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
+#include "app/RunningOperation.h"
+#include "core/ErrorText.h"
+#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "ui/Application.h"
-#include "ui/Exception.h"
+
+namespace {
+
+constexpr core::ErrorWording kAnalysisError{.prefix = L"Analysefehler: ", .unknown = L"Unbekannter Analysefehler."};
+
+} // namespace
 
 void TForm1::BuildCatalogue() {
     ui::ListUpdate update(Results);
@@ -34,72 +42,44 @@ void TForm1::AddBrowserCacheCategories(const std::wstring& browserName, const st
     analysis::AddBrowserCacheCategories(browserName, userDataRoot, CategoryAdder());
 }
 
+// Only inside an analysis: the scanner pumps and asks for a cancel through the running operation.
 void TForm1::ScanCategory(CleanupCategory& category) {
-    analysis::ScanCategory(
-        category, [] { ui::App().ProcessMessages(); }, FCancelRequested);
+    analysis::ScanCategory(category, *FOperation);
 }
 
 void TForm1::ScanClick() {
     if (FBusy) return;
-    BeginAnalysis();
-    try {
-        RunAnalysisSteps();
-    } catch (const Exception& error) {
-        StatusLabel.SetCaption(L"Analysefehler: " + error.Message());
-    } catch (...) {
-        StatusLabel.SetCaption(L"Unbekannter Analysefehler.");
-    }
-    EndAnalysis();
-}
-
-void TForm1::BeginAnalysis() {
-    AllButton.SetEnabled(false);
-    NoneButton.SetEnabled(false);
-    AdminButton.SetEnabled(false);
-    FAnalysisComplete = false;
-    FBusy = true;
-    FCancelRequested = false;
-    CleanButton.SetEnabled(false);
-    Results.SetEnabled(false);
+    RunningOperation analysis(*this, Operation::Analysis);
     Progress.SetPosition(0);
-    ScanButton.SetEnabled(false);
-    CancelButton.SetEnabled(true);
-    DetailsButton.SetEnabled(false);
+    try {
+        RunAnalysisSteps(analysis);
+    } catch (...) {
+        StatusLabel.SetCaption(core::CurrentErrorText(kAnalysisError));
+    }
+    analysis.Finish();
 }
 
-void TForm1::RunAnalysisSteps() {
+void TForm1::RunAnalysisSteps(core::OperationHost& host) {
     BuildCatalogue();
     DetailsMemo.Clear();
     UpdateDriveSummary();
     Progress.SetMax(static_cast<int>(FCategories.size()));
 
-    const analysis::AnalysisRunSteps steps{
-        .setStatus = [this](const std::wstring& text) { StatusLabel.SetCaption(text); },
-        .processMessages = [] { ui::App().ProcessMessages(); },
+    const analysis::CategorySteps steps{
         .scanCategory = [this](CleanupCategory& category) { ScanCategory(category); },
-        .setProgress = [this](int position) { Progress.SetPosition(position); },
         .updateCategoryRow = [this](int row, const std::wstring& status) { UpdateCategoryRow(row, status); },
-        .appendDetail = [this](const std::wstring& line) { DetailsMemo.AddLine(line); },
     };
     analysis::AnalysisTotals totals;
-    analysis::RunAnalysis(FCategories, FCancelRequested, steps, totals);
+    analysis::RunAnalysis(FCategories, host, steps, totals);
+    if (FBeforeSummary) FBeforeSummary();
     FAnalysisComplete = !FCancelRequested;
     StatusLabel.SetCaption(analysis::FinalStatusText(FCancelRequested, totals));
-}
-
-void TForm1::EndAnalysis() {
-    FBusy = false;
-    ScanButton.SetEnabled(true);
-    CancelButton.SetEnabled(false);
-    DetailsButton.SetEnabled(true);
-    Results.SetEnabled(true);
-    UpdateSelectionSummary();
 }
 
 void TForm1::UpdateCategoryRow(int row, const std::wstring& status) {
     const CleanupCategory& category = FCategories[row];
     Results.SetSubItem(row, 0, FormatSize(category.TotalBytes));
-    Results.SetSubItem(row, 1, analysis::DecimalText(category.FileCount));
+    Results.SetSubItem(row, 1, fs::DecimalText(category.FileCount));
     Results.SetSubItem(row, 2, status);
 }
 

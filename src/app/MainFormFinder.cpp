@@ -1,21 +1,23 @@
 #include "app/MainForm.h"
 
+#include "app/RunningOperation.h"
+#include "core/ErrorText.h"
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
 #include "finder/OpenLocation.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "ui/Application.h"
-#include "ui/Exception.h"
-
-#include <new>
 
 namespace {
 
 constexpr wchar_t kDriveUnreachable[] = L"Laufwerk nicht erreichbar.";
 constexpr wchar_t kSearchRunning[] = L"Suche läuft ...";
-// An error that brings no message of its own.
-constexpr wchar_t kUnknownSearchError[] = L"Unbekannter Fehler.";
+// The message alone: the summary puts "Suchfehler: " before it.
+constexpr core::ErrorWording kSearchError{.prefix = L"",
+                                          .unknown = L"Unbekannter Fehler.",
+                                          .emptyMessageIsUnknown = true,
+                                          .outOfMemory = L"Nicht genügend Arbeitsspeicher."};
 
 void ListHits(ui::ListView& list, const std::vector<finder::LargeFileHit>& hits) {
     ui::ListUpdate update(list);
@@ -45,49 +47,21 @@ void TForm1::FindClick() {
         return;
     }
 
-    BeginSearch();
+    RunningOperation search(*this, Operation::Search);
     finder::SearchState state;
     std::wstring searchError;
     try {
         LargeResults.Clear();
         FindStatus.SetCaption(kSearchRunning);
-        const finder::SearchHooks hooks{
-            .processMessages = [] { ui::App().ProcessMessages(); },
-            .showProgress = [this](const std::wstring& progress) { FindStatus.SetCaption(progress); },
-        };
-        finder::SearchLargeFiles(root, *threshold, hooks, FCancelRequested, state);
+        finder::SearchLargeFiles(root, *threshold, search, state);
         finder::SortLargestFirst(state.Hits);
         ListHits(LargeResults, state.Hits);
-    } catch (const Exception& error) {
-        searchError = error.Message().empty() ? kUnknownSearchError : error.Message();
-    } catch (const std::bad_alloc&) {
-        searchError = L"Nicht genügend Arbeitsspeicher.";
     } catch (...) {
-        searchError = kUnknownSearchError;
+        searchError = core::CurrentErrorText(kSearchError);
     }
+    if (FBeforeSummary) FBeforeSummary();
     FindStatus.SetCaption(finder::SearchSummary(state, FCancelRequested, searchError));
-    EndSearch();
-}
-
-void TForm1::BeginSearch() {
-    FBusy = true;
-    FCancelRequested = false;
-    SetSearchControls(true);
-}
-
-void TForm1::EndSearch() {
-    // Only the busy flag: a cancel request stays visible until the next operation starts.
-    FBusy = false;
-    SetSearchControls(false);
-}
-
-// While searching only the cancel button is enabled; the order is the same both ways.
-void TForm1::SetSearchControls(bool searching) {
-    FindButton.SetEnabled(!searching);
-    FindCancelButton.SetEnabled(searching);
-    OpenFolderButton.SetEnabled(!searching);
-    DriveBox.SetEnabled(!searching);
-    LimitBox.SetEnabled(!searching);
+    search.Finish();
 }
 
 void TForm1::FindCancelClick() {

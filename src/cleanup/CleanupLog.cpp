@@ -1,18 +1,20 @@
 #include "cleanup/CleanupLog.h"
 
 #include "cleanup/VerifiedDelete.h"
+#include "core/Exception.h"
+#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
-#include "ui/Exception.h"
 
 #include <cwchar>
 
 namespace {
 
+using core::Exception;
+
 constexpr wchar_t kLogFolderName[] = L"Ordaxo";
 constexpr wchar_t kLogFileName[] = L"Bereinigung.log";
-constexpr DWORD kLinkOrDirectory = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 // Append-only access: every write lands at the end of the file whatever the file position.
 constexpr DWORD kLogAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
 // Others may read the log meanwhile, but not write, rename or delete it.
@@ -41,7 +43,7 @@ std::string Utf8(const std::wstring& text) {
 bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!win::GetFileInformation(log, info)) return false;
-    return info.nNumberOfLinks == 1 && (info.dwFileAttributes & kLinkOrDirectory) == 0 && IsOpenedAt(log, logFile);
+    return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) && IsOpenedAt(log, logFile);
 }
 
 // Opens (or creates) the log for appending; the checks before the open refuse folders and links.
@@ -50,7 +52,7 @@ win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFi
     win::ForceDirectories(logFolder);
     if (!IsSafeLocalDirectory(logFolder)) throw Exception(L"Protokollordner nicht sicher erreichbar");
     win::AttributesResult existing = win::GetFileAttributes(logFile);
-    if (existing.attributes != INVALID_FILE_ATTRIBUTES && (existing.attributes & kLinkOrDirectory) != 0)
+    if (existing.attributes != INVALID_FILE_ATTRIBUTES && fs::IsDirectoryOrLink(existing.attributes))
         throw Exception(L"Unsicherer Protokollpfad");
     win::OpenResult opened = win::CreateFile(logFile, kLogAccess, kLogShare, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
     if (!opened.file) throw Exception(L"Protokoll nicht schreibbar");

@@ -2,13 +2,16 @@
 
 #include "cleanup/CleanupLog.h"
 #include "cleanup/VerifiedDelete.h"
+#include "core/ErrorText.h"
+#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
-#include "ui/Exception.h"
 
 namespace {
 
-constexpr std::uint64_t kPumpInterval = 32;
+using core::OperationHost;
+using fs::DecimalText;
+
 constexpr DWORD kEmptyRecycleBinFlags = SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND;
 
 constexpr wchar_t kQuestion[] = L"Folgende Kategorien dauerhaft bereinigen?\n\n";
@@ -16,12 +19,16 @@ constexpr wchar_t kClosingParagraph[] =
     L"\nNur geprüfte Dateien werden gelöscht. Papierkorb: alle Laufwerke, auch seit der Analyse hinzugekommene "
     L"Einträge. Browser und andere Programme vorher schließen. Die Löschung ist nicht rückgängig zu machen.";
 
-void ShowProgressAndPump(CleanupHost& host, const CleanupOutcome& outcome, std::uint64_t workTotal) {
+// An error that ends the deletion early: its message alone, the summary adds the "Fehler: " line.
+constexpr core::ErrorWording kDeletionError{.prefix = L"", .unknown = L"Unbekannter Fehler"};
+constexpr core::ErrorWording kLogError{.prefix = L"Protokollfehler: ", .unknown = L"Protokollfehler: Unbekannter Fehler"};
+
+void ShowProgressAndPump(OperationHost& host, const CleanupOutcome& outcome, std::uint64_t workTotal) {
     host.ShowProgress(ProgressPosition(outcome.workDone, workTotal));
-    host.PumpMessages();
+    host.ProcessMessages();
 }
 
-void EmptyRecycleBin(CleanupHost& host, CleanupOutcome& outcome) {
+void EmptyRecycleBin(OperationHost& host, CleanupOutcome& outcome) {
     // No root path: the recycle bins of all drives.
     if (SUCCEEDED(win::EmptyRecycleBin(host.Owner(), kEmptyRecycleBinFlags))) {
         outcome.recycleBinEmptied = true;
@@ -34,7 +41,7 @@ void EmptyRecycleBin(CleanupHost& host, CleanupOutcome& outcome) {
     ++outcome.workDone;
 }
 
-void DeleteFiles(const CleanupCategory& category, CleanupHost& host, CleanupOutcome& outcome, std::uint64_t workTotal) {
+void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOutcome& outcome, std::uint64_t workTotal) {
     for (const ScannedFile& file : category.Files) {
         if (host.CancelRequested()) return;
         if (DeleteCapturedFile(file)) {
@@ -44,12 +51,12 @@ void DeleteFiles(const CleanupCategory& category, CleanupHost& host, CleanupOutc
             ++outcome.skippedCount;
         }
         ++outcome.workDone;
-        if (outcome.workDone % kPumpInterval == 0) ShowProgressAndPump(host, outcome, workTotal);
+        if (fs::IsDispatchPoint(outcome.workDone, fs::kWorkUnitsPerDispatch)) ShowProgressAndPump(host, outcome, workTotal);
     }
 }
 
-void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection, CleanupHost& host,
-                CleanupOutcome& outcome) {
+void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
+                OperationHost& host, CleanupOutcome& outcome) {
     host.AddDetailsLine(L"--- Bereinigung ---");
     for (int row : selection.rows) {
         if (host.CancelRequested()) return;
@@ -82,14 +89,12 @@ CleanupSelection SelectForCleanup(const std::vector<CleanupCategory>& categories
 }
 
 CleanupOutcome DeleteSelected(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
-                              CleanupHost& host) {
+                              OperationHost& host) {
     CleanupOutcome outcome;
     try {
         DeleteRows(categories, selection, host, outcome);
-    } catch (const Exception& error) {
-        outcome.errorText = error.Message();
     } catch (...) {
-        outcome.errorText = L"Unbekannter Fehler";
+        outcome.errorText = core::CurrentErrorText(kDeletionError);
     }
     return outcome;
 }
@@ -102,9 +107,9 @@ int ProgressPosition(std::uint64_t workDone, std::uint64_t workTotal) {
 
 std::wstring ComposeCleanupSummary(const CleanupOutcome& outcome, bool cancelled) {
     std::wstring summary = cancelled ? L"Bereinigung abgebrochen." : L"Bereinigung beendet.";
-    summary += L"\nGelöschte Dateien: " + std::to_wstring(outcome.deletedCount);
+    summary += L"\nGelöschte Dateien: " + DecimalText(outcome.deletedCount);
     summary += L"\nLogische Dateigröße: " + FormatSize(outcome.deletedBytes);
-    summary += L"\nÜbersprungen/Fehler: " + std::to_wstring(outcome.skippedCount);
+    summary += L"\nÜbersprungen/Fehler: " + DecimalText(outcome.skippedCount);
     if (outcome.recycleBinEmptied) summary += L"\nPapierkorb geleert (Größe nicht mitgerechnet).";
     if (!outcome.errorText.empty()) summary += L"\nFehler: " + outcome.errorText;
     return summary;
@@ -114,9 +119,7 @@ std::wstring WithLogLine(const std::wstring& summary) {
     // The record holds the summary as composed so far, never the line added here.
     try {
         return summary + L"\nProtokoll: " + AppendCleanupLog(summary);
-    } catch (const Exception& error) {
-        return summary + L"\nProtokollfehler: " + error.Message();
     } catch (...) {
-        return summary + L"\nProtokollfehler: Unbekannter Fehler";
+        return summary + L"\n" + core::CurrentErrorText(kLogError);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The cleanup run without its window: which rows are cleaned, the confirmation, the deletion loop, the summary.
 #include "analysis/CleanupCategory.h"
+#include "core/OperationHost.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -17,19 +18,6 @@ struct CleanupSelection {
 // ticked[i] is the tick of row i; rows past its end count as not ticked.
 CleanupSelection SelectForCleanup(const std::vector<CleanupCategory>& categories, const std::vector<bool>& ticked);
 
-// What the deletion loop needs of the window around it.
-class CleanupHost {
-public:
-    virtual ~CleanupHost() = default;
-    virtual bool CancelRequested() = 0;
-    virtual void PumpMessages() = 0;
-    virtual void ShowProgress(int position) = 0;
-    virtual void ShowStatus(const std::wstring& text) = 0;
-    virtual void AddDetailsLine(const std::wstring& line) = 0;
-    // Owner window of the recycle bin's emptying.
-    virtual HWND Owner() = 0;
-};
-
 struct CleanupOutcome {
     std::uint64_t workDone = 0;
     std::uint64_t deletedCount = 0;
@@ -41,8 +29,9 @@ struct CleanupOutcome {
 
 // Deletes the captured files of the selected rows in row order and empties the recycle bin when its row
 // is selected. An error ends the loop early; its message lands in errorText and the counts so far stand.
+// The window owns the recycle bin's emptying (host.Owner()).
 CleanupOutcome DeleteSelected(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
-                              CleanupHost& host);
+                              core::OperationHost& host);
 
 // Progress bar position (0..100) for the work done so far.
 int ProgressPosition(std::uint64_t workDone, std::uint64_t workTotal);

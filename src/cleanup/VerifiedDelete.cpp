@@ -1,5 +1,6 @@
 #include "cleanup/VerifiedDelete.h"
 
+#include "fs/FileRules.h"
 #include "fs/WinOps.h"
 
 namespace {
@@ -12,9 +13,6 @@ constexpr DWORD kFileAccess = DELETE | FILE_READ_ATTRIBUTES;
 constexpr DWORD kFileShare = 0;
 // Deliberately without backup semantics, so a directory under the file's name cannot be opened.
 constexpr DWORD kFileFlags = FILE_FLAG_OPEN_REPARSE_POINT;
-constexpr DWORD kLinkOrDirectory = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-constexpr DWORD kRefusedAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 
 // "X:\" followed by at least one folder before the file name; a file in a drive root or a UNC path fails.
 bool HasFolderBelowDriveRoot(const std::wstring& path) {
@@ -30,7 +28,7 @@ bool PinFolder(PinnedFolders& folders, const std::wstring& folder) {
     folders.Add(std::move(opened.file));
     BY_HANDLE_FILE_INFORMATION info;
     if (!win::GetFileInformation(folders.Last(), info)) return false;
-    return (info.dwFileAttributes & kLinkOrDirectory) == FILE_ATTRIBUTE_DIRECTORY;
+    return fs::IsPlainDirectory(info.dwFileAttributes);
 }
 
 bool SameFileTime(const FILETIME& a, const FILETIME& b) {
@@ -49,7 +47,7 @@ bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& fresh, const BY_HANDLE_FILE_IN
 bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) {
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
-    if ((fresh.dwFileAttributes & kRefusedAttributes) != 0) return false;
+    if ((fresh.dwFileAttributes & fs::kRefusedFileAttributes) != 0) return false;
     if (fresh.nNumberOfLinks != 1) return false;
     return IsSameFile(fresh, captured.Info) && IsOpenedAt(file, captured.Path);
 }

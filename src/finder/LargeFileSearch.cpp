@@ -1,5 +1,6 @@
 #include "finder/LargeFileSearch.h"
 
+#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -27,22 +28,18 @@ constexpr std::array<std::wstring_view, 13> kExcludedNames = {L"windows",
                                                               L"config.msi"};
 constexpr std::wstring_view kExcludedPrefix = L"$win";
 
-bool IsDotEntry(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
 std::uint64_t EntrySize(const WIN32_FIND_DATAW& entry) {
     return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
 }
 
 class Walk {
 public:
-    Walk(std::uint64_t threshold, const SearchHooks& hooks, const bool& cancelRequested, SearchState& state)
-        : threshold_(threshold), hooks_(hooks), cancelRequested_(cancelRequested), state_(state) {}
+    Walk(std::uint64_t threshold, core::OperationHost& host, SearchState& state)
+        : threshold_(threshold), host_(host), state_(state) {}
 
     void Run(const std::wstring& start) {
         pending_.push_back(start);
-        while (!pending_.empty() && !state_.LimitReached && !cancelRequested_) {
+        while (!pending_.empty() && !state_.LimitReached && !host_.CancelRequested()) {
             const std::wstring folder = std::move(pending_.back());
             pending_.pop_back();
             // Checked when taken, not when found: the folder may have been replaced by a link since.
@@ -71,13 +68,13 @@ private:
         } while (next == Next::Continue && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing that broke off with an error hid the rest of the folder.
         if (next == Next::Continue && ended != ERROR_NO_MORE_FILES) ++state_.EntriesSkipped;
-        Dispatch();
+        host_.ProcessMessages();
         listing.find.reset();
     }
 
     Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
-        if (IsDotEntry(entry.cFileName)) return Next::Continue;
-        if (entry.dwFileAttributes & kSkippedAttributes) {
+        if (fs::IsDotEntry(entry.cFileName)) return Next::Continue;
+        if (entry.dwFileAttributes & fs::kSearchSkippedAttributes) {
             ++state_.EntriesSkipped;
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsExcludedFolderName(entry.cFileName))
@@ -87,11 +84,11 @@ private:
         } else if (CheckFile(folder, entry) == Next::Stop) {
             return Next::Stop;
         }
-        if (++state_.EntriesSeen % kEntriesPerDispatch == 0) {
-            if (hooks_.showProgress) hooks_.showProgress(ProgressText(state_.FilesChecked, state_.Hits.size()));
-            Dispatch();
+        if (fs::IsDispatchPoint(++state_.EntriesSeen, fs::kEntriesPerDispatch)) {
+            host_.ShowStatus(ProgressText(state_.FilesChecked, state_.Hits.size()));
+            host_.ProcessMessages();
         }
-        return cancelRequested_ ? Next::Stop : Next::Continue;
+        return host_.CancelRequested() ? Next::Stop : Next::Continue;
     }
 
     // Stop once the limit is reached: the walk ends at once, even in the middle of a folder.
@@ -106,20 +103,11 @@ private:
         return Next::Stop;
     }
 
-    void Dispatch() {
-        if (hooks_.processMessages) hooks_.processMessages();
-    }
-
     const std::uint64_t threshold_;
-    const SearchHooks& hooks_;
-    const bool& cancelRequested_;
+    core::OperationHost& host_;
     SearchState& state_;
     std::vector<std::wstring> pending_;
 };
-
-std::wstring Decimal(std::uint64_t value) {
-    return std::to_wstring(value);
-}
 
 } // namespace
 
@@ -129,9 +117,9 @@ bool IsExcludedFolderName(const std::wstring& name) {
     return std::find(kExcludedNames.begin(), kExcludedNames.end(), std::wstring_view(lower)) != kExcludedNames.end();
 }
 
-void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, const SearchHooks& hooks,
-                      const bool& cancelRequested, SearchState& state) {
-    Walk(threshold, hooks, cancelRequested, state).Run(start);
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
+                      SearchState& state) {
+    Walk(threshold, host, state).Run(start);
 }
 
 void SortLargestFirst(std::vector<LargeFileHit>& hits) {
@@ -144,7 +132,7 @@ std::wstring FileNameOf(const std::wstring& path) {
 }
 
 std::wstring ProgressText(std::uint64_t filesChecked, size_t hitCount) {
-    return L"Geprüft: " + Decimal(filesChecked) + L" | Treffer: " + Decimal(hitCount);
+    return L"Geprüft: " + fs::DecimalText(filesChecked) + L" | Treffer: " + fs::DecimalText(hitCount);
 }
 
 std::wstring SearchSummary(const SearchState& state, bool cancelRequested, const std::wstring& searchError) {
@@ -152,8 +140,8 @@ std::wstring SearchSummary(const SearchState& state, bool cancelRequested, const
                            : state.LimitReached ? L"Trefferlimit erreicht (Teilergebnis)"
                                                 : L"Suche beendet";
     if (!searchError.empty()) outcome = L"Suchfehler: " + searchError;
-    return outcome + L" | Treffer: " + Decimal(state.Hits.size()) + L" | Summe: " + FormatSize(state.HitBytes) +
-           L" | Geprüft: " + Decimal(state.FilesChecked) + L" | Ausgelassen: " + Decimal(state.EntriesSkipped);
+    return outcome + L" | Treffer: " + fs::DecimalText(state.Hits.size()) + L" | Summe: " + FormatSize(state.HitBytes) +
+           L" | Geprüft: " + fs::DecimalText(state.FilesChecked) + L" | Ausgelassen: " + fs::DecimalText(state.EntriesSkipped);
 }
 
 } // namespace finder

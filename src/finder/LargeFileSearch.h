@@ -2,9 +2,10 @@
 // The large-file walk behind the finder tab: lists one fixed drive (or a folder on one) depth first,
 // takes sizes from the directory entries alone, skips what is hidden, system, offline or a link and a
 // fixed set of system folders, and stops at the hit limit or on a cancel request.
+#include "core/OperationHost.h"
+
 #include <windows.h>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,6 @@ struct LargeFileHit {
 
 // More hits than this would swamp both the memory and the list view.
 inline constexpr size_t kHitLimit = 10000;
-// Entries looked at between two message dispatches (and once more after every listed folder).
-inline constexpr std::uint64_t kEntriesPerDispatch = 128;
-// Hidden, system, reparse point, offline: never a hit, never entered.
-inline constexpr DWORD kSkippedAttributes = 0x1406;
 
 // True for the system folder names the walk never enters, compared after the Windows lower-casing.
 bool IsExcludedFolderName(const std::wstring& name);
@@ -36,17 +33,12 @@ struct SearchState {
     bool LimitReached = false;
 };
 
-struct SearchHooks {
-    // Dispatches pending window messages; the only place where cancelRequested may change.
-    std::function<void()> processMessages;
-    // Shows the progress line ("Geprüft: ... | Treffer: ...") right before a periodic dispatch.
-    std::function<void(const std::wstring& progress)> showProgress;
-};
-
 // Walks start (a drive root such as "C:\" or a folder on a fixed drive) and everything below it, adding
-// every file of at least threshold bytes to state. Expects a fresh state.
-void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, const SearchHooks& hooks,
-                      const bool& cancelRequested, SearchState& state);
+// every file of at least threshold bytes to state. Expects a fresh state. After every 128th entry the host
+// shows the progress line ("Geprüft: ... | Treffer: ...") as its status and dispatches messages, and once
+// more after every listed folder; a cancel request is asked for after every entry and before every folder.
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
+                      SearchState& state);
 
 // Largest first; hits of equal size come out in no particular order.
 void SortLargestFirst(std::vector<LargeFileHit>& hits);

@@ -1,5 +1,7 @@
 #include "fs/FormatSize.h"
 
+#include "fs/FileRules.h"
+
 #include <windows.h>
 #include <cmath>
 #include <cwchar>
@@ -43,5 +45,5 @@ std::wstring FormatSize(std::uint64_t bytes) {
     if (bytes >= kGiga) return FormatTwoDecimals(std::ldexp(value, -30), L" GB");
     if (bytes >= kMega) return FormatTwoDecimals(std::ldexp(value, -20), L" MB");
     if (bytes >= kKilo) return FormatTwoDecimals(std::ldexp(value, -10), L" KB");
-    return std::to_wstring(bytes) + L" B";
+    return fs::DecimalText(bytes) + L" B";
 }

@@ -1,5 +1,6 @@
 #include "fs/SafePath.h"
 
+#include "fs/FileRules.h"
 #include "fs/WinOps.h"
 
 std::wstring JoinPath(const std::wstring& base, const std::wstring& name) {
@@ -12,15 +13,6 @@ std::wstring JoinPath(const std::wstring& base, const std::wstring& name) {
     return joined;
 }
 
-namespace {
-
-bool IsPlainDirectory(const std::wstring& path) {
-    DWORD attributes = win::GetFileAttributes(path).attributes;
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
-}
-
-} // namespace
-
 bool IsSafeLocalDirectory(const std::wstring& path) {
     if (path.size() < 4) return false;
     if (path[1] != L':' || path[2] != L'\\') return false;
@@ -29,7 +21,7 @@ bool IsSafeLocalDirectory(const std::wstring& path) {
     // Walk up from the folder itself to the first level below the root; the root is not queried.
     std::wstring current = path;
     while (current.size() >= 4) {
-        if (!IsPlainDirectory(current)) return false;
+        if (!fs::IsPlainDirectory(win::GetFileAttributes(current).attributes)) return false;
         size_t lastBackslash = current.rfind(L'\\');
         // Positions count from 1 here: the root's backslash is at 3, so a parent needs one at 4 or later.
         if (lastBackslash == std::wstring::npos || lastBackslash + 1 < 4) return true;

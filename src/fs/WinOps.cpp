@@ -8,6 +8,8 @@ namespace win {
 
 namespace {
 
+static_assert(sizeof(FILE_DISPOSITION_INFO) == 1, "the disposition record is one byte wide");
+
 std::atomic<long> openHandles{0};
 
 constexpr DWORD kEnvironmentBufferLength = 32768;
@@ -124,8 +126,9 @@ bool SetDeleteDisposition(const FileHandle& file) {
         if (auto answer = hook(file.get())) return *answer;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    // The record's only field is one byte wide.
-    return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, 1) != FALSE;
+    // The record's only field is one byte wide: the size handed over is 1.
+    return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof(FILE_DISPOSITION_INFO)) !=
+           FALSE;
 }
 
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length) {

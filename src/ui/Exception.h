@@ -1,14 +1,7 @@
 #pragma once
-// The program's exception class: an error with a German message for the user.
-#include <exception>
-#include <string>
+// The UI library throws and shows the program's exception class, which lives below the jobs.
+#include "core/Exception.h"
 
-class Exception : public std::exception {
-public:
-    explicit Exception(std::wstring message) : message_(std::move(message)) {}
-    const std::wstring& Message() const { return message_; }
-    const char* what() const noexcept override { return "Ordaxo exception"; }
-
-private:
-    std::wstring message_;
-};
+namespace ui {
+using core::Exception;
+} // namespace ui

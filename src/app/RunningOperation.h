@@ -1,0 +1,32 @@
+#pragma once
+// The one way into and out of a long operation of the main window.
+#include "app/MainForm.h"
+#include "core/OperationHost.h"
+
+// Made at an operation's start: sets the flags and locks the operation's controls. Finish() runs the
+// operation's end steps on its ordinary way out; when an error leaves the operation before that, the
+// destructor still clears FBusy and restores the controls, so that no way out leaves the window locked.
+// It is also what the operation sees of the window: the status line of the operation's own tab, the
+// progress bar, the details, the message pump and the cancel request.
+class TForm1::RunningOperation final : public core::OperationHost {
+public:
+    RunningOperation(TForm1& form, Operation operation);
+    ~RunningOperation() override;
+    RunningOperation(const RunningOperation&) = delete;
+    RunningOperation& operator=(const RunningOperation&) = delete;
+
+    // The end steps; an error they raise travels on after the window has left the busy state.
+    void Finish();
+
+    bool CancelRequested() override;
+    void ProcessMessages() override;
+    void ShowStatus(const std::wstring& text) override;
+    void ShowProgress(int position) override;
+    void AddDetailsLine(const std::wstring& line) override;
+    HWND Owner() override;
+
+private:
+    TForm1& form_;
+    const Operation operation_;
+    bool finished_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The rules that decide what the program may touch and how often its walks let the window breathe, each
+// named once, from the Windows names.
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fs {
+
+// A file with any of these is never captured nor deleted: what is protected, or a link.
+inline constexpr DWORD kRefusedFileAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+// Taken together, the two bits tell a real folder (directory alone) from a link and from a file.
+inline constexpr DWORD kDirectoryOrLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+// A folder that is not a link. INVALID_FILE_ATTRIBUTES (a failed query) has both bits and is none.
+constexpr bool IsPlainDirectory(DWORD attributes) {
+    return (attributes & kDirectoryOrLink) == FILE_ATTRIBUTE_DIRECTORY;
+}
+constexpr bool IsDirectoryOrLink(DWORD attributes) {
+    return (attributes & kDirectoryOrLink) != 0;
+}
+
+// The large-file search neither lists nor counts as a hit what is hidden, system, a link or offline.
+inline constexpr DWORD kSearchSkippedAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE;
+
+// The listing's entries for the folder itself and its parent (exact, case-sensitive names).
+inline bool IsDotEntry(std::wstring_view name) {
+    return name == L"." || name == L"..";
+}
+
+// Message dispatch by count: a walk or loop dispatches each time its count reaches a multiple of its interval.
+inline constexpr std::uint64_t kEntriesPerDispatch = 128; // directory entries of the scanner and of the search
+inline constexpr std::uint64_t kWorkUnitsPerDispatch = 32; // files attempted (and the recycle bin) by the cleanup
+constexpr bool IsDispatchPoint(std::uint64_t count, std::uint64_t interval) {
+    return count % interval == 0;
+}
+
+// Counts as the user sees them: plain decimal, no grouping.
+inline std::wstring DecimalText(std::uint64_t count) {
+    return std::to_wstring(count);
+}
+
+} // namespace fs
