@@ -3,6 +3,7 @@
 #include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/SafePath.h"
+#include "support/RecordingHost.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
 
@@ -123,19 +124,17 @@ ScanRun Scan(const std::wstring& root) {
     run.gaps.reserve(4096);
     CleanupCategory category;
     category.Path = root;
-    const bool cancel = false;
     const std::size_t before = liveBytes.load();
     peakBytes = before;
     const double start = Seconds();
     double last = start;
-    analysis::ScanCategory(
-        category,
-        [&] {
-            run.gaps.push_back(Seconds() - last);
-            ui::App().ProcessMessages();
-            last = Seconds();
-        },
-        cancel);
+    fixture::RecordingHost host;
+    host.onPump = [&] {
+        run.gaps.push_back(Seconds() - last);
+        ui::App().ProcessMessages();
+        last = Seconds();
+    };
+    analysis::ScanCategory(category, host);
     const double end = Seconds();
     run.gaps.push_back(end - last);
     run.seconds = end - start;

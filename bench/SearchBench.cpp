@@ -6,6 +6,7 @@
 #include "finder/LargeFileSearch.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
+#include "support/RecordingHost.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
 #include "ui/Application.h"
@@ -81,17 +82,15 @@ struct SearchRun {
 
 SearchRun Search(const std::wstring& root) {
     SearchRun run;
-    const bool cancel = false;
     const double start = Seconds();
     double last = start;
-    finder::SearchHooks hooks;
-    hooks.processMessages = [&] {
+    fixture::RecordingHost host;
+    host.onPump = [&] {
         run.longestGap = std::max(run.longestGap, Seconds() - last);
         ui::App().ProcessMessages();
         last = Seconds();
     };
-    hooks.showProgress = [](const std::wstring&) {};
-    finder::SearchLargeFiles(root, *finder::ThresholdForLimitIndex(2), hooks, cancel, run.state);
+    finder::SearchLargeFiles(root, *finder::ThresholdForLimitIndex(2), host, run.state);
     const double end = Seconds();
     run.longestGap = std::max(run.longestGap, end - last);
     run.seconds = end - start;

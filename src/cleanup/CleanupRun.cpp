@@ -21,7 +21,8 @@ constexpr wchar_t kClosingParagraph[] =
 
 // An error that ends the deletion early: its message alone, the summary adds the "Fehler: " line.
 constexpr core::ErrorWording kDeletionError{.prefix = L"", .unknown = L"Unbekannter Fehler"};
-constexpr core::ErrorWording kLogError{.prefix = L"Protokollfehler: ", .unknown = L"Protokollfehler: Unbekannter Fehler"};
+constexpr core::ErrorWording kLogError{.prefix = L"Protokollfehler: ",
+                                       .unknown = L"Protokollfehler: Unbekannter Fehler"};
 
 void ShowProgressAndPump(OperationHost& host, const CleanupOutcome& outcome, std::uint64_t workTotal) {
     host.ShowProgress(ProgressPosition(outcome.workDone, workTotal));
@@ -41,7 +42,8 @@ void EmptyRecycleBin(OperationHost& host, CleanupOutcome& outcome) {
     ++outcome.workDone;
 }
 
-void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOutcome& outcome, std::uint64_t workTotal) {
+void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOutcome& outcome,
+                 std::uint64_t workTotal) {
     for (const ScannedFile& file : category.Files) {
         if (host.CancelRequested()) return;
         if (DeleteCapturedFile(file)) {
@@ -51,12 +53,13 @@ void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOu
             ++outcome.skippedCount;
         }
         ++outcome.workDone;
-        if (fs::IsDispatchPoint(outcome.workDone, fs::kWorkUnitsPerDispatch)) ShowProgressAndPump(host, outcome, workTotal);
+        if (fs::IsDispatchPoint(outcome.workDone, fs::kWorkUnitsPerDispatch))
+            ShowProgressAndPump(host, outcome, workTotal);
     }
 }
 
-void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
-                OperationHost& host, CleanupOutcome& outcome) {
+void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection, OperationHost& host,
+                CleanupOutcome& outcome) {
     host.AddDetailsLine(L"--- Bereinigung ---");
     for (int row : selection.rows) {
         if (host.CancelRequested()) return;

@@ -141,7 +141,8 @@ std::wstring SearchSummary(const SearchState& state, bool cancelRequested, const
                                                 : L"Suche beendet";
     if (!searchError.empty()) outcome = L"Suchfehler: " + searchError;
     return outcome + L" | Treffer: " + fs::DecimalText(state.Hits.size()) + L" | Summe: " + FormatSize(state.HitBytes) +
-           L" | Geprüft: " + fs::DecimalText(state.FilesChecked) + L" | Ausgelassen: " + fs::DecimalText(state.EntriesSkipped);
+           L" | Geprüft: " + fs::DecimalText(state.FilesChecked) + L" | Ausgelassen: " +
+           fs::DecimalText(state.EntriesSkipped);
 }
 
 } // namespace finder

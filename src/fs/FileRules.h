@@ -32,7 +32,7 @@ inline bool IsDotEntry(std::wstring_view name) {
 }
 
 // Message dispatch by count: a walk or loop dispatches each time its count reaches a multiple of its interval.
-inline constexpr std::uint64_t kEntriesPerDispatch = 128; // directory entries of the scanner and of the search
+inline constexpr std::uint64_t kEntriesPerDispatch = 128;  // directory entries of the scanner and of the search
 inline constexpr std::uint64_t kWorkUnitsPerDispatch = 32; // files attempted (and the recycle bin) by the cleanup
 constexpr bool IsDispatchPoint(std::uint64_t count, std::uint64_t interval) {
     return count % interval == 0;

@@ -4,6 +4,7 @@
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/WinOps.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -25,37 +26,22 @@ std::ostream& operator<<(std::ostream& out, const Row& r) {
 }
 
 // Plays the window: records what the run shows and pumps through a hook of the test.
-class Recorder {
+class Recorder : public fixture::RecordingHost {
 public:
     explicit Recorder(std::vector<CleanupCategory>& categories) : categories_(categories) {}
 
-    analysis::AnalysisRunSteps Steps() {
+    analysis::CategorySteps Steps() {
         return {
-            .setStatus = [this](const std::wstring& text) { statuses.push_back(text); },
-            .processMessages = [this] { Pump(); },
-            .scanCategory =
-                [this](CleanupCategory& c) {
-                    analysis::ScanCategory(
-                        c, [this] { Pump(); }, cancel);
-                },
-            .setProgress = [this](int position) { progress.push_back(position); },
+            .scanCategory = [this](CleanupCategory& c) { analysis::ScanCategory(c, *this); },
             .updateCategoryRow =
                 [this](int row, const std::wstring& status) {
                     const CleanupCategory& c = categories_[row];
                     rows.push_back({row, FormatSize(c.TotalBytes), std::to_wstring(c.FileCount), status});
                 },
-            .appendDetail = [this](const std::wstring& line) { details.push_back(line); },
         };
     }
-    void Run() { analysis::RunAnalysis(categories_, cancel, Steps(), totals); }
-    void Pump() {
-        if (onPump) onPump();
-    }
+    void Run() { analysis::RunAnalysis(categories_, *this, Steps(), totals); }
 
-    bool cancel = false;
-    std::function<void()> onPump;
-    std::vector<std::wstring> statuses, details;
-    std::vector<int> progress;
     std::vector<Row> rows;
     AnalysisTotals totals;
 
@@ -211,8 +197,8 @@ TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
 
 TEST(AnalysisDetails, EmptyRootGivesABareIndentAndTheIncompleteLine) {
     CleanupCategory category = analysis::NewCategory(L"DirectX: Shader-Cache", L"");
-    analysis::ScanCategory(
-        category, [] {}, false);
+    fixture::RecordingHost host;
+    analysis::ScanCategory(category, host);
     EXPECT_EQ(analysis::DetailsLines(category, 9),
               (std::vector<std::wstring>{L"DirectX: Shader-Cache: 0 B / 0 Einträge", L"  ",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));

@@ -2,6 +2,7 @@
 
 #include "ProfileFixture.h"
 #include "fs/WinOps.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,8 @@ protected:
         category.Name = L"Test";
         category.Path = root;
         category.ThumbnailsOnly = thumbnailsOnly;
-        analysis::ScanCategory(
-            category, [this] { Pump(); }, cancel);
+        analysis::ScanCategory(category, host);
         return category;
-    }
-    void Pump() {
-        ++pumps;
-        if (onPump) onPump();
     }
 
     std::vector<std::wstring> Paths(const CleanupCategory& category) {
@@ -57,9 +53,10 @@ protected:
 
     TempTree tree;
     win::ScopedOverrides overrides;
-    bool cancel = false;
-    int pumps = 0;
-    std::function<void()> onPump;
+    fixture::RecordingHost host;
+    bool& cancel = host.cancel;
+    int& pumps = host.pumps;
+    std::function<void()>& onPump = host.onPump;
 
 private:
     long handlesBefore_ = win::OpenHandleCount();
@@ -324,8 +321,7 @@ TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) 
     CleanupCategory category;
     category.Path = root;
     onPump = [&] { countsAtPumps.push_back(category.FileCount); };
-    analysis::ScanCategory(
-        category, [this] { Pump(); }, cancel);
+    analysis::ScanCategory(category, host);
     EXPECT_EQ(countsAtPumps, (std::vector<std::uint64_t>{128, 256, 300}));
     EXPECT_EQ(category.TotalBytes, 600u);
 }

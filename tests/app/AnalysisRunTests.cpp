@@ -3,13 +3,15 @@
 #include "analysis/ProfileFixture.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
-#include "ui/Exception.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace {
+
+using core::Exception;
 
 using Cells = std::vector<std::wstring>;
 
@@ -269,13 +271,23 @@ TEST_F(AnalysisWindow, NoSelectionChangeWhileBusy) {
     TForm1& f = Form();
     Scan();
     FormHarness::Tick(f.Results, 0, true);
-    Peer::Busy(f) = true;
+    ForcedBusy busy(f);
     f.NoneButtonClick();
     EXPECT_TRUE(f.Results.Checked(0));
     Peer::UpdateSelectionSummary(f);
     EXPECT_EQ(f.SelectionLabel.Caption(), L"Ausgewählt: 0 B");
     EXPECT_FALSE(FormHarness::Enabled(f.AdminButton));
-    Peer::Busy(f) = false;
+}
+
+TEST_F(AnalysisWindow, ErrorInTheFinalStatusStepIsReportedAndTheWindowCanCloseAfterwards) {
+    TForm1& f = Form();
+    Peer::BeforeSummary(f) = [] { throw Exception(L"Kein Speicher."); };
+    Scan();
+    EXPECT_EQ(f.StatusLabel.Caption(), L"Analysefehler: Kein Speicher.");
+    ExpectIdleAfterRun(f, false);
+    EXPECT_TRUE(harness->Boxes().empty());
+    harness->TryClose();
+    EXPECT_TRUE(harness->Closed());
 }
 
 } // namespace

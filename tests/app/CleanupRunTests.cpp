@@ -1,6 +1,7 @@
 #include "FormHarness.h"
 
 #include "analysis/ProfileFixture.h"
+#include "core/Exception.h"
 #include "fs/WinOps.h"
 
 #include <gtest/gtest.h>
@@ -115,10 +116,11 @@ TEST_F(CleanupWindow, DoesNothingWithoutAnAnalysisOrWithoutATickedRowThatHasEntr
     f.CleanClick();
     FormHarness::Tick(f.Results, 3, true); // "Nicht vorhanden": no entries
     f.CleanClick();
-    Peer::Busy(f) = true;
-    FormHarness::Tick(f.Results, 0, true);
-    f.CleanClick();
-    Peer::Busy(f) = false;
+    {
+        ForcedBusy busy(f);
+        FormHarness::Tick(f.Results, 0, true);
+        f.CleanClick();
+    }
 
     EXPECT_TRUE(harness->Boxes().empty());
     EXPECT_TRUE(fixture::Exists(userTemp[0]));
@@ -256,6 +258,52 @@ TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRe
     // The new analysis ran to its end and sees what is left.
     EXPECT_TRUE(Peer::AnalysisComplete(f));
     EXPECT_EQ(FormHarness::Row(f.Results, 0)[2], L"8");
+}
+
+// Errors that leave the run before its end: the window is restored before they reach the application's
+// display, and it can close afterwards.
+TEST_F(CleanupWindow, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
+    AnalyseAndTick({0});
+    TForm1& f = Form();
+    Peer::BeforeSummary(f) = [] { throw core::Exception(L"Kein Speicher."); };
+    harness->AnswerNext(IDYES);
+    ASSERT_TRUE(FormHarness::Click(f.CleanButton));
+
+    EXPECT_EQ(harness->BoxTexts().back(), L"Kein Speicher."); // no summary box, no new analysis
+    EXPECT_EQ(harness->Boxes().size(), 2u);
+    EXPECT_FALSE(Peer::Busy(f));
+    EXPECT_FALSE(Peer::AnalysisComplete(f));
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&f.Results, &f.ScanButton, &f.DetailsButton, &f.AdminButton})
+        EXPECT_TRUE(FormHarness::Enabled(*c));
+    EXPECT_FALSE(FormHarness::Enabled(f.CancelButton));
+    EXPECT_FALSE(FormHarness::Enabled(f.CleanButton));
+    for (const std::wstring& path : userTemp)
+        EXPECT_FALSE(fixture::Exists(path));
+    harness->TryClose();
+    EXPECT_TRUE(harness->Closed());
+}
+
+TEST_F(CleanupWindow, DriveSummaryFailingAtTheFinishStillRestoresTheSelectionButtons) {
+    AnalyseAndTick({0});
+    TForm1& f = Form();
+    bool finishing = false;
+    overrides->getDiskFreeSpace = [&](const std::wstring&, win::DiskSpace&) -> std::optional<bool> {
+        if (finishing) throw core::Exception(L"Laufwerk weg.");
+        return std::nullopt;
+    };
+    Peer::BeforeSummary(f) = [&] { finishing = true; };
+    harness->AnswerNext(IDYES);
+    ASSERT_TRUE(FormHarness::Click(f.CleanButton));
+
+    EXPECT_EQ(harness->BoxTexts().back(), L"Laufwerk weg.");
+    EXPECT_FALSE(Peer::Busy(f));
+    EXPECT_TRUE(FormHarness::Enabled(f.AdminButton));
+    EXPECT_TRUE(FormHarness::Enabled(f.ScanButton));
+    EXPECT_FALSE(FormHarness::Enabled(f.CancelButton));
+    EXPECT_EQ(f.SelectionLabel.Caption(), L"Ausgewählt: 0 B");
+    harness->TryClose();
+    EXPECT_TRUE(harness->Closed());
 }
 
 // Every category holds files to delete next to bait that must survive: files outside every root,

@@ -16,6 +16,8 @@
 
 namespace {
 
+using core::Exception;
+
 using finder_test::FakeDrives;
 using finder_test::kMegabyte;
 constexpr int kTenMegabytes = 0; // limit index
@@ -152,7 +154,8 @@ TEST_F(FinderTab, WhileSearchingOnlyCancelIsEnabledAndTheOldRowsAreGone) {
     tree_.File(L"first.bin", 20 * kMegabyte);
     Search();
     ASSERT_EQ(Form().LargeResults.Count(), 1);
-    Peer::CancelRequested(Form()) = true; // left over from an earlier operation
+    Form().FindCancelClick(); // a cancel request left over from an earlier operation
+    ASSERT_TRUE(Peer::CancelRequested(Form()));
     struct Seen {
         Enabled controls;
         std::wstring status;
@@ -272,10 +275,11 @@ TEST_F(FinderTab, NoSelectionOrBusyDoesNothing) {
     Form().LimitBox.SetItemIndex(-1);
     Form().FindClick();
     FormHarness::Choose(Form().LimitBox, kTenMegabytes);
-    Peer::Busy(Form()) = true;
-    Form().FindClick();
-    Form().OpenFolderClick();
-    Peer::Busy(Form()) = false;
+    {
+        ForcedBusy busy(Form());
+        Form().FindClick();
+        Form().OpenFolderClick();
+    }
     EXPECT_TRUE(H().Boxes().empty());
     EXPECT_EQ(Status(), L"Bereit.");
     EXPECT_EQ(Form().LargeResults.Count(), 0);
@@ -308,6 +312,19 @@ TEST_F(FinderTab, ErrorDuringTheWalkEndsInASearchErrorSummary) {
         EXPECT_FALSE(Peer::Busy(Form()));
         EXPECT_TRUE(H().Boxes().empty());
     }
+}
+
+TEST_F(FinderTab, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
+    tree_.File(L"first.bin", 20 * kMegabyte);
+    Peer::BeforeSummary(Form()) = [] { throw Exception(L"Kein Speicher mehr."); };
+    Search();
+    // The error goes on to the application's display; the window has left the busy state first.
+    EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{L"Kein Speicher mehr."});
+    EXPECT_FALSE(Peer::Busy(Form()));
+    EXPECT_EQ(FinderControls(Form()), kIdle);
+    EXPECT_EQ(Form().LargeResults.Count(), 1);
+    H().TryClose();
+    EXPECT_TRUE(H().Closed());
 }
 
 namespace {

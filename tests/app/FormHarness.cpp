@@ -1,5 +1,7 @@
 #include "FormHarness.h"
 
+#include "fs/WinOps.h"
+
 #include <commctrl.h>
 
 FormHarness::FormHarness(bool shown) {
@@ -82,6 +84,17 @@ void FormHarness::ClickTab(int index) {
 
 void FormHarness::Pump() {
     ui::App().ProcessMessages();
+}
+
+void FormHarness::DuringAnalysis(const std::function<void()>& during) {
+    win::ScopedOverrides overrides;
+    overrides->environmentVariable = [](const wchar_t*) -> std::optional<std::wstring> { return L""; };
+    overrides->windowsDirectory = []() -> std::optional<std::wstring> { return L""; };
+    overrides->queryRecycleBin = [&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
+        during();
+        return S_OK;
+    };
+    form_->ScanClick();
 }
 
 std::vector<std::wstring> FormHarness::Row(const ui::ListView& list, int row) {

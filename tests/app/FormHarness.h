@@ -7,7 +7,8 @@
 //     h.AnswerNext(IDYES);                    // the next box gets Yes; unqueued boxes get their default button
 //     h.Click(h.Form().AdminButton);          // a real BM_CLICK (nothing happens while the button is disabled)
 //     ASSERT_EQ(h.Boxes().size(), 1u);        // text, caption, flags and owner of every box shown
-//     Peer::Busy(h.Form()) = true;            // the private state and methods through TForm1Peer
+//     h.DuringAnalysis([&] { ... });          // runs inside a real (cheap) analysis, while the window is busy
+//     EXPECT_FALSE(Peer::Busy(h.Form()));     // the private state through TForm1Peer
 //
 // Overrides of the Windows operations layer that the constructor should see (drive summary, catalogue,
 // finder choices) go in place before the harness is made: `win::ScopedOverrides o; o->...; FormHarness h;`.
@@ -21,27 +22,34 @@
 #include <string>
 #include <vector>
 
-// Access to TForm1's private state and methods for tests. Specialise it for a tag of your own to reach
-// further private helpers: template <> struct TForm1Peer<struct MyTag> { ... };
+// Read access to TForm1's private state for tests, and the few private steps they call. Specialise it for a
+// tag of your own to reach further private helpers: template <> struct TForm1Peer<struct MyTag> { ... };
 template <typename Tag> struct TForm1Peer {
     static std::vector<CleanupCategory>& Categories(TForm1& f) { return f.FCategories; }
-    static bool& Busy(TForm1& f) { return f.FBusy; }
-    static bool& CancelRequested(TForm1& f) { return f.FCancelRequested; }
-    static bool& AnalysisComplete(TForm1& f) { return f.FAnalysisComplete; }
+    static bool Busy(const TForm1& f) { return f.FBusy; }
+    static bool CancelRequested(const TForm1& f) { return f.FCancelRequested; }
+    static bool AnalysisComplete(const TForm1& f) { return f.FAnalysisComplete; }
     static void UpdateDriveSummary(TForm1& f) { f.UpdateDriveSummary(); }
-    static void BuildCatalogue(TForm1& f) { f.BuildCatalogue(); }
-    static void AddCategory(TForm1& f, const std::wstring& name, const std::wstring& path) {
-        f.AddCategory(name, path);
-    }
-    static void AddBrowserCacheCategories(TForm1& f, const std::wstring& browser, const std::wstring& root) {
-        f.AddBrowserCacheCategories(browser, root);
-    }
-    static void ScanCategory(TForm1& f, CleanupCategory& category) { f.ScanCategory(category); }
-    static void UpdateCategoryRow(TForm1& f, int row, const std::wstring& status) { f.UpdateCategoryRow(row, status); }
     static void UpdateSelectionSummary(TForm1& f) { f.UpdateSelectionSummary(); }
-    static void FillFinderChoices(TForm1& f) { f.FillFinderChoices(); }
+    // Runs inside every long operation right before it composes its summary (to raise an error there).
+    static std::function<void()>& BeforeSummary(TForm1& f) { return f.FBeforeSummary; }
+    // Only for ForcedBusy below.
+    static void SetBusy(TForm1& f, bool busy) { f.FBusy = busy; }
 };
 using Peer = TForm1Peer<void>;
+
+// The busy flag set without a running operation, for the refusals that no cheap operation can reach (an
+// idle-looking window that claims to be busy); cleared again on every way out.
+class ForcedBusy {
+public:
+    explicit ForcedBusy(TForm1& form) : form_(form) { Peer::SetBusy(form_, true); }
+    ~ForcedBusy() { Peer::SetBusy(form_, false); }
+    ForcedBusy(const ForcedBusy&) = delete;
+    ForcedBusy& operator=(const ForcedBusy&) = delete;
+
+private:
+    TForm1& form_;
+};
 
 class FormHarness {
 public:
@@ -81,6 +89,9 @@ public:
     bool Closed() const { return form_->Closed(); }
     // Dispatches every pending message.
     void Pump();
+    // Runs an analysis over an empty catalogue (no base folders, so no folder is walked) and calls during
+    // at the recycle-bin query, inside the running operation; returns once the analysis has ended.
+    void DuringAnalysis(const std::function<void()>& during);
 
     // ---- reading ----
     // Position and size in pixels relative to the parent's client area.

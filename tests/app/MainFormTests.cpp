@@ -16,6 +16,8 @@
 
 namespace {
 
+using core::Exception;
+
 RECT At(int left, int top, int width, int height) {
     return RECT{left, top, left + width, top + height};
 }
@@ -349,13 +351,14 @@ TEST(MainFormKeyboard, EnterAndSpacePressTheFocusedButton) {
 TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
     FormHarness h(true);
     TForm1& f = h.Form();
-    Peer::Busy(f) = true;
+    h.DuringAnalysis([&] {
+        f.LegalButton.SetFocus(); // the scan button is disabled while the analysis runs
+        PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001); // bit 29: Alt held
+        h.Pump();
+        EXPECT_FALSE(h.Closed());
+        EXPECT_TRUE(Peer::CancelRequested(f));
+    });
     f.ScanButton.SetFocus();
-    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001); // bit 29: Alt held
-    h.Pump();
-    EXPECT_FALSE(h.Closed());
-    EXPECT_TRUE(Peer::CancelRequested(f));
-    Peer::Busy(f) = false;
     PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001);
     h.Pump();
     EXPECT_TRUE(h.Closed());
@@ -366,16 +369,15 @@ TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
 TEST(MainFormBusy, CloseIsRefusedWhileBusyAndBecomesACancelRequest) {
     FormHarness h;
     TForm1& f = h.Form();
-    f.CancelButton.SetEnabled(true);
-    Peer::Busy(f) = true;
-    h.TryClose();
-    EXPECT_FALSE(h.Closed());
-    EXPECT_TRUE(IsWindow(f.Handle()));
-    EXPECT_TRUE(Peer::CancelRequested(f));
-    // The cancel buttons keep their state.
-    EXPECT_TRUE(f.CancelButton.Enabled());
-    EXPECT_FALSE(f.FindCancelButton.Enabled());
-    Peer::Busy(f) = false;
+    h.DuringAnalysis([&] {
+        h.TryClose();
+        EXPECT_FALSE(h.Closed());
+        EXPECT_TRUE(IsWindow(f.Handle()));
+        EXPECT_TRUE(Peer::CancelRequested(f));
+        // The cancel buttons keep their state.
+        EXPECT_TRUE(f.CancelButton.Enabled());
+        EXPECT_FALSE(f.FindCancelButton.Enabled());
+    });
     h.TryClose();
     EXPECT_TRUE(h.Closed());
     EXPECT_FALSE(IsWindow(f.Handle()));
@@ -393,14 +395,14 @@ TEST(MainFormBusy, CloseWhileIdleLeavesTheCancelFlagAlone) {
 TEST(MainFormBusy, TabSwitchIsRefusedWhileBusyAndAllowedWhenIdle) {
     FormHarness h;
     TForm1& f = h.Form();
-    Peer::Busy(f) = true;
-    h.ClickTab(1);
-    EXPECT_EQ(f.Pages.ActivePageIndex(), 0);
-    EXPECT_TRUE(f.CleanerTab.Visible());
-    EXPECT_FALSE(f.FinderTab.Visible());
-    EXPECT_FALSE(Peer::CancelRequested(f));
-    EXPECT_TRUE(h.Boxes().empty());
-    Peer::Busy(f) = false;
+    h.DuringAnalysis([&] {
+        h.ClickTab(1);
+        EXPECT_EQ(f.Pages.ActivePageIndex(), 0);
+        EXPECT_TRUE(f.CleanerTab.Visible());
+        EXPECT_FALSE(f.FinderTab.Visible());
+        EXPECT_FALSE(Peer::CancelRequested(f));
+        EXPECT_TRUE(h.Boxes().empty());
+    });
     h.ClickTab(1);
     EXPECT_EQ(f.Pages.ActivePageIndex(), 1);
     EXPECT_FALSE(f.CleanerTab.Visible());
@@ -414,14 +416,19 @@ TEST(MainFormBusy, CancelButtonSetsTheRequestAndDisablesItselfWhateverTheBusyFla
     for (bool busy : {true, false}) {
         FormHarness h;
         TForm1& f = h.Form();
-        Peer::Busy(f) = busy;
-        f.CancelButton.SetEnabled(true);
-        EXPECT_TRUE(FormHarness::Click(f.CancelButton));
-        EXPECT_TRUE(Peer::CancelRequested(f));
-        EXPECT_FALSE(f.CancelButton.Enabled());
-        // A second click cannot happen.
-        EXPECT_FALSE(FormHarness::Click(f.CancelButton));
-        EXPECT_EQ(Peer::Busy(f), busy);
+        auto clickCancel = [&] {
+            f.CancelButton.SetEnabled(true); // as while an operation runs
+            EXPECT_TRUE(FormHarness::Click(f.CancelButton));
+            EXPECT_TRUE(Peer::CancelRequested(f));
+            EXPECT_FALSE(f.CancelButton.Enabled());
+            // A second click cannot happen.
+            EXPECT_FALSE(FormHarness::Click(f.CancelButton));
+            EXPECT_EQ(Peer::Busy(f), busy);
+        };
+        if (busy)
+            h.DuringAnalysis(clickCancel);
+        else
+            clickCancel();
     }
 }
 
@@ -441,8 +448,8 @@ TEST(MainFormHandlers, DetailsButtonTogglesTheMemoAndKeepsItsPlace) {
 TEST(MainFormHandlers, LegalNoticeIsAPlainBoxWithExactlyFourLines) {
     FormHarness h;
     TForm1& f = h.Form();
-    Peer::Busy(f) = true; // shown whatever the busy flag says
-    ASSERT_TRUE(FormHarness::Click(f.LegalButton));
+    // Shown whatever the busy flag says.
+    h.DuringAnalysis([&] { EXPECT_TRUE(FormHarness::Click(f.LegalButton)); });
     ASSERT_EQ(h.Boxes().size(), 1u);
     const ui::MessageBoxRequest& box = h.Boxes()[0];
     EXPECT_EQ(box.text, L"Ordaxo 0.4 BETA\n"
@@ -657,8 +664,7 @@ TEST_F(ElevatedRestart, StartedInstanceClosesTheWindowAtOnce) {
 }
 
 TEST_F(ElevatedRestart, RefusesSilentlyWhileBusy) {
-    Peer::Busy(Form()) = true;
-    Form().AdminButtonClick();
+    harness->DuringAnalysis([&] { Form().AdminButtonClick(); });
     EXPECT_TRUE(harness->Boxes().empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(harness->Closed());

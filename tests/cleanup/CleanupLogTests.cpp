@@ -3,13 +3,15 @@
 #include "fs/WinOps.h"
 #include "support/Environment.h"
 #include "support/TempTree.h"
-#include "ui/Exception.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
+
+using core::Exception;
 
 using fixture::ScopedEnvironment;
 using fixture::TempTree;

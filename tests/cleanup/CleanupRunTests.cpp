@@ -4,8 +4,9 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/Environment.h"
+#include "core/Exception.h"
+#include "support/RecordingHost.h"
 #include "support/TempTree.h"
-#include "ui/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +17,19 @@ namespace {
 using fixture::Capture;
 using fixture::TempTree;
 
+using core::Exception;
+
 // Records what the run shows, in order; can raise the cancel request at a chosen pump.
-class RecordingHost : public CleanupHost {
+class RecordingHost : public fixture::RecordingHost {
 public:
-    std::vector<std::wstring> events;
-    bool cancel = false;
     int cancelAtPump = 0; // 1 = the first pump sets the request
-    int pumps = 0;
 
-    bool CancelRequested() override { return cancel; }
-    void PumpMessages() override {
-        events.push_back(L"pump");
-        if (++pumps == cancelAtPump) cancel = true;
+    RecordingHost() {
+        onPump = [this] {
+            if (pumps == cancelAtPump) cancel = true;
+        };
     }
-    void ShowProgress(int position) override { events.push_back(L"progress " + std::to_wstring(position)); }
-    void ShowStatus(const std::wstring& text) override { events.push_back(L"status " + text); }
-    void AddDetailsLine(const std::wstring& line) override {
-        events.push_back(L"details " + line);
-        details.push_back(line);
-    }
-    HWND Owner() override { return reinterpret_cast<HWND>(0x1234); }
-
-    std::vector<std::wstring> details;
-    std::vector<int> Progress() const {
-        std::vector<int> positions;
-        for (const std::wstring& e : events)
-            if (e.rfind(L"progress ", 0) == 0) positions.push_back(std::stoi(e.substr(9)));
-        return positions;
-    }
+    std::vector<int> Progress() const { return progress; }
 };
 
 class ScopedDecimalComma {

@@ -2,7 +2,7 @@
 #include "Capture.h"
 #include "fs/WinOps.h"
 #include "support/TempTree.h"
-#include "ui/Exception.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using core::Exception;
 
 using fixture::Capture;
 using fixture::TempTree;

@@ -3,6 +3,7 @@
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
 #include "fs/WinOps.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,17 @@ namespace {
 constexpr std::uint64_t k100MB = 100 * kMegabyte;
 
 // One search as the finder tab runs it, recording every dispatch and progress line.
-struct Search {
+struct Search : fixture::RecordingHost {
     SearchState state;
-    bool cancel = false;
-    int dispatches = 0;
-    std::vector<std::wstring> progress;
+    int& dispatches = pumps;
+    std::vector<std::wstring>& progress = statuses;
     std::function<void(Search&)> onDispatch;
 
     Search& Run(const std::wstring& start, std::uint64_t threshold) {
-        finder::SearchHooks hooks;
-        hooks.processMessages = [this] {
-            ++dispatches;
+        onPump = [this] {
             if (onDispatch) onDispatch(*this);
         };
-        hooks.showProgress = [this](const std::wstring& line) { progress.push_back(line); };
-        finder::SearchLargeFiles(start, threshold, hooks, cancel, state);
+        finder::SearchLargeFiles(start, threshold, *this, state);
         return *this;
     }
 

@@ -2,6 +2,7 @@
 #include "FinderDrive.h"
 
 #include "finder/FinderChoices.h"
+#include "support/RecordingHost.h"
 #include "finder/LargeFileSearch.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST_F(SearchOracle, HitsAreWhatGnuFindReportsOutsideExcludedHiddenAndLinkedEntr
     ASSERT_GT(expected.size(), 20u);
 
     finder::SearchState state;
-    const bool cancel = false;
-    finder::SearchLargeFiles(Root(), threshold, {}, cancel, state);
+    fixture::RecordingHost host;
+    finder::SearchLargeFiles(Root(), threshold, host, state);
     Listing found;
     for (const finder::LargeFileHit& hit : state.Hits)
         found.insert({hit.Path, hit.Size});

@@ -209,7 +209,7 @@ TEST_F(Controls, ButtonClickRespectsEnabledStateAndEscapingExceptionsAreShown) {
     button.Click();
     EXPECT_EQ(clicks, 1);
     button.SetEnabled(true);
-    button.onClick = [] { throw Exception(L"Fehler im Handler."); };
+    button.onClick = [] { throw core::Exception(L"Fehler im Handler."); };
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Fehler im Handler.");
