@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+using analysis::ScannedFile;
+using cleanup::DeleteCapturedFile;
+
 namespace {
 
 constexpr int kDefaultFiles = 20000;

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+using analysis::CleanupCategory;
+using analysis::ScannedFile;
+using fs::IsSafeLocalDirectory;
+
 // Every heap allocation of this process is counted, so that the scan's peak can be read exactly.
 namespace {
 std::atomic<std::size_t> liveBytes{0};

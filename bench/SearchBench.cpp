@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using fs::FormatSize;
+using fs::IsSafeDriveRootOrDirectory;
+
 namespace {
 
 constexpr int kTopFolders = 25;

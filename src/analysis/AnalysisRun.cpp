@@ -8,6 +8,8 @@
 
 namespace analysis {
 
+using fs::FormatSize;
+
 using fs::DecimalText;
 
 static_assert(sizeof(SHQUERYRBINFO) == 24, "the recycle-bin query expects the 64-bit record");

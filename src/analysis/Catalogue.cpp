@@ -6,6 +6,9 @@
 
 namespace analysis {
 
+using fs::IsSafeLocalDirectory;
+using fs::JoinPath;
+
 namespace {
 
 // Chrome and Edge keep other folders beside the profiles ("Guest Profile", "System Profile", caches of

@@ -9,6 +9,9 @@
 
 namespace analysis {
 
+using fs::IsSafeLocalDirectory;
+using fs::JoinPath;
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace analysis {
+
 // A captured file: its full path and the file-information snapshot taken through a handle on it.
 struct ScannedFile {
     std::wstring Path;
@@ -29,3 +31,5 @@ struct CleanupCategory {
 
 // The recycle bin is always the third category; the analysis and the cleanup know it by this position alone.
 inline constexpr int kRecycleBinIndex = 2;
+
+} // namespace analysis

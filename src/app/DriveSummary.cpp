@@ -3,6 +3,10 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 
+namespace app {
+
+using fs::FormatSize;
+
 std::wstring SystemDriveRoot() {
     std::wstring windows = win::WindowsDirectory();
     return windows.empty() ? std::wstring(L"C:\\") : windows.substr(0, 3);
@@ -16,3 +20,5 @@ std::wstring DriveSummaryText() {
     return L"Systemlaufwerk " + root + L"     Gesamt: " + FormatSize(space.totalBytes) + L"     Frei: " +
            FormatSize(space.totalFreeBytes);
 }
+
+} // namespace app

@@ -134,7 +134,7 @@ void TForm1::LegalClick() {
 }
 
 void TForm1::UpdateDriveSummary() {
-    DiskLabel.SetCaption(DriveSummaryText());
+    DiskLabel.SetCaption(app::DriveSummaryText());
 }
 
 void TForm1::AdminButtonClick() {

@@ -73,7 +73,7 @@ public:
 private:
     template <typename Tag> friend struct TForm1Peer;
 
-    std::vector<CleanupCategory> FCategories;
+    std::vector<analysis::CleanupCategory> FCategories;
     bool FBusy = false;
     bool FCancelRequested = false;
     bool FAnalysisComplete = false;
@@ -104,12 +104,12 @@ private:
     void BuildCatalogue();
     void AddCategory(const std::wstring& name, const std::wstring& path);
     void AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot);
-    void ScanCategory(CleanupCategory& category);
+    void ScanCategory(analysis::CleanupCategory& category);
     void UpdateCategoryRow(int row, const std::wstring& status);
     void UpdateSelectionSummary();
     // (analysis helpers below this line)
     // Appends a record with its row and hands back the record (the catalogue's way of adding a category).
-    std::function<CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
+    std::function<analysis::CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
     void RunAnalysisSteps(core::OperationHost& host);
     void SetAllTicks(bool ticked);
     // end of Analysis run

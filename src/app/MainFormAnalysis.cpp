@@ -9,6 +9,9 @@
 #include "fs/FormatSize.h"
 #include "ui/Application.h"
 
+using analysis::CleanupCategory;
+using fs::FormatSize;
+
 namespace {
 
 constexpr core::ErrorWording kAnalysisError{.prefix = L"Analysefehler: ", .unknown = L"Unbekannter Analysefehler."};

@@ -4,6 +4,13 @@
 #include "cleanup/CleanupRun.h"
 #include "ui/Application.h"
 
+using cleanup::CleanupOutcome;
+using cleanup::CleanupSelection;
+using cleanup::ComposeCleanupSummary;
+using cleanup::DeleteSelected;
+using cleanup::SelectForCleanup;
+using cleanup::WithLogLine;
+
 namespace {
 
 constexpr wchar_t kConfirmCaption[] = L"Bereinigung bestätigen";

@@ -9,6 +9,9 @@
 #include "fs/SafePath.h"
 #include "ui/Application.h"
 
+using fs::FormatSize;
+using fs::IsSafeDriveRootOrDirectory;
+
 namespace {
 
 constexpr wchar_t kDriveUnreachable[] = L"Laufwerk nicht erreichbar.";

@@ -6,6 +6,11 @@
 
 #include <memory>
 
+namespace app {
+
+using fs::ReadRegionalFormatSettings;
+using fs::SetFormatSettings;
+
 int RunGuarded(const std::function<void()>& steps) {
     // The same display as for an exception escaping an event handler.
     ui::Guarded(steps);
@@ -22,3 +27,5 @@ void StartProgram() {
     application.CreateForm(Form1);
     application.Run();
 }
+
+} // namespace app

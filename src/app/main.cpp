@@ -4,5 +4,5 @@
 
 // The program reads no command line.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return RunGuarded(StartProgram);
+    return app::RunGuarded(app::StartProgram);
 }

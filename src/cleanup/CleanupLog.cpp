@@ -9,6 +9,12 @@
 
 #include <cwchar>
 
+namespace cleanup {
+
+using fs::CurrentFormatSettings;
+using fs::IsSafeLocalDirectory;
+using fs::JoinPath;
+
 namespace {
 
 using core::Exception;
@@ -95,3 +101,5 @@ std::wstring AppendCleanupLog(const std::wstring& summary, const std::function<S
     if (!written) throw Exception(L"Protokoll konnte nicht geschrieben werden");
     return logFile;
 }
+
+} // namespace cleanup

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace cleanup {
+
 // Appends one record and returns the log file's path. Throws Exception with a fixed German message when
 // the log cannot be written safely; nothing is written through a link.
 std::wstring AppendCleanupLog(const std::wstring& summary);
@@ -14,3 +16,5 @@ std::wstring AppendCleanupLog(const std::wstring& summary, const std::function<S
 
 // The bytes of one record: timestamp, CR LF, the summary with its bare line feeds, CR LF CR LF; no BOM.
 std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& localTime);
+
+} // namespace cleanup

@@ -7,6 +7,14 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 
+namespace cleanup {
+
+using analysis::CleanupCategory;
+using analysis::kRecycleBinIndex;
+using analysis::LogicalSize;
+using analysis::ScannedFile;
+using fs::FormatSize;
+
 namespace {
 
 using core::OperationHost;
@@ -126,3 +134,5 @@ std::wstring WithLogLine(const std::wstring& summary) {
         return summary + L"\n" + core::CurrentErrorText(kLogError);
     }
 }
+
+} // namespace cleanup

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cleanup {
+
 // The ticked rows that have entries, with the question shown before anything is deleted.
 struct CleanupSelection {
     std::vector<int> rows; // ascending
@@ -16,7 +18,8 @@ struct CleanupSelection {
 };
 
 // ticked[i] is the tick of row i; rows past its end count as not ticked.
-CleanupSelection SelectForCleanup(const std::vector<CleanupCategory>& categories, const std::vector<bool>& ticked);
+CleanupSelection SelectForCleanup(const std::vector<analysis::CleanupCategory>& categories,
+                                  const std::vector<bool>& ticked);
 
 struct CleanupOutcome {
     std::uint64_t workDone = 0;
@@ -30,8 +33,8 @@ struct CleanupOutcome {
 // Deletes the captured files of the selected rows in row order and empties the recycle bin when its row
 // is selected. An error ends the loop early; its message lands in errorText and the counts so far stand.
 // The window owns the recycle bin's emptying (host.Owner()).
-CleanupOutcome DeleteSelected(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection,
-                              core::OperationHost& host);
+CleanupOutcome DeleteSelected(const std::vector<analysis::CleanupCategory>& categories,
+                              const CleanupSelection& selection, core::OperationHost& host);
 
 // Progress bar position (0..100) for the work done so far.
 int ProgressPosition(std::uint64_t workDone, std::uint64_t workTotal);
@@ -40,3 +43,5 @@ std::wstring ComposeCleanupSummary(const CleanupOutcome& outcome, bool cancelled
 
 // Appends the summary to the cleanup log and returns it with the "Protokoll" line added.
 std::wstring WithLogLine(const std::wstring& summary);
+
+} // namespace cleanup

@@ -3,6 +3,10 @@
 #include "fs/FileRules.h"
 #include "fs/WinOps.h"
 
+namespace cleanup {
+
+using analysis::ScannedFile;
+
 namespace {
 
 constexpr DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -90,3 +94,5 @@ bool DeleteCapturedFile(const ScannedFile& file) {
     opened.file.reset();
     return deleted;
 }
+
+} // namespace cleanup

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace cleanup {
+
 // The open folder handles of one deletion attempt, top-most folder first. Keeping them open stops the
 // folders on the path from being swapped for links between their check and the file's deletion.
 class PinnedFolders {
@@ -27,11 +29,13 @@ private:
 
 // Opens and checks every folder from the first level below the drive root down to the file's own folder.
 // On false, folders still holds what was opened so far; its destruction closes it.
-bool PinParentFolders(PinnedFolders& folders, const ScannedFile& file);
+bool PinParentFolders(PinnedFolders& folders, const analysis::ScannedFile& file);
 
 // True when the handle's resolved name is path itself (letter case aside). Under Wine a Linux symlink, to the
 // file or to a folder on its path, is followed without any attribute showing it; only this name tells.
 bool IsOpenedAt(const win::FileHandle& file, const std::wstring& path);
 
 // True only when the file was still the captured one and has been deleted; false leaves it untouched.
-bool DeleteCapturedFile(const ScannedFile& file);
+bool DeleteCapturedFile(const analysis::ScannedFile& file);
+
+} // namespace cleanup

@@ -11,6 +11,10 @@
 
 namespace finder {
 
+using fs::FormatSize;
+using fs::IsSafeDriveRootOrDirectory;
+using fs::JoinPath;
+
 namespace {
 
 constexpr std::array<std::wstring_view, 13> kExcludedNames = {L"windows",

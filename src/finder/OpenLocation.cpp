@@ -5,6 +5,8 @@
 
 namespace finder {
 
+using fs::IsSafeDriveRootOrDirectory;
+
 std::wstring HitFolder(const std::wstring& fullPath) {
     const size_t separator = fullPath.find_last_of(L"\\:");
     if (separator == std::wstring::npos) return {};

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cwchar>
 
+namespace fs {
+
 namespace {
 
 // The program puts the user's regional settings here once at start-up; until then the defaults apply.
@@ -35,13 +37,9 @@ FormatSettings ReadRegionalFormatSettings() {
     return {ReadSeparator(LOCALE_SDECIMAL, L'.'), ReadSeparator(LOCALE_STIME, L':')};
 }
 
-const FormatSettings& CurrentFormatSettings() {
-    return Settings();
-}
+const FormatSettings& CurrentFormatSettings() { return Settings(); }
 
-void SetFormatSettings(const FormatSettings& settings) {
-    Settings() = settings;
-}
+void SetFormatSettings(const FormatSettings& settings) { Settings() = settings; }
 
 std::wstring FormatSize(std::uint64_t bytes) {
     constexpr std::uint64_t kKilo = 1ull << 10, kMega = 1ull << 20, kGiga = 1ull << 30;
@@ -49,5 +47,7 @@ std::wstring FormatSize(std::uint64_t bytes) {
     if (bytes >= kGiga) return FormatTwoDecimals(std::ldexp(value, -30), L" GB");
     if (bytes >= kMega) return FormatTwoDecimals(std::ldexp(value, -20), L" MB");
     if (bytes >= kKilo) return FormatTwoDecimals(std::ldexp(value, -10), L" KB");
-    return fs::DecimalText(bytes) + L" B";
+    return DecimalText(bytes) + L" B";
 }
+
+} // namespace fs

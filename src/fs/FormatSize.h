@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fs {
+
 // "0 B" .. "1023 B", else two decimals with the largest reached unit of 1024: "1,13 KB", "476,31 GB".
 std::wstring FormatSize(std::uint64_t bytes);
 
@@ -16,3 +18,5 @@ struct FormatSettings {
 FormatSettings ReadRegionalFormatSettings();
 const FormatSettings& CurrentFormatSettings();
 void SetFormatSettings(const FormatSettings& settings);
+
+} // namespace fs

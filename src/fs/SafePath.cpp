@@ -3,6 +3,8 @@
 #include "fs/FileRules.h"
 #include "fs/WinOps.h"
 
+namespace fs {
+
 std::wstring JoinPath(const std::wstring& base, const std::wstring& name) {
     if (base.empty()) return {};
     std::wstring joined;
@@ -21,7 +23,7 @@ bool IsSafeLocalDirectory(const std::wstring& path) {
     // Walk up from the folder itself to the first level below the root; the root is not queried.
     std::wstring current = path;
     while (current.size() >= 4) {
-        if (!fs::IsPlainDirectory(win::GetFileAttributes(current).attributes)) return false;
+        if (!IsPlainDirectory(win::GetFileAttributes(current).attributes)) return false;
         size_t lastBackslash = current.rfind(L'\\');
         // Positions count from 1 here: the root's backslash is at 3, so a parent needs one at 4 or later.
         if (lastBackslash == std::wstring::npos || lastBackslash + 1 < 4) return true;
@@ -34,3 +36,5 @@ bool IsSafeDriveRootOrDirectory(const std::wstring& path) {
     if (path.size() == 3) return win::GetDriveType(path) == DRIVE_FIXED;
     return IsSafeLocalDirectory(path);
 }
+
+} // namespace fs

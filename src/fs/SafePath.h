@@ -2,6 +2,8 @@
 // Path join and the folder checks every walk applies before it enters or uses a folder.
 #include <string>
 
+namespace fs {
+
 // base + "\" + name, the backslash only when base does not end with one; empty when base is empty,
 // so that a missing base never turns into a path relative to the current folder or a drive root.
 std::wstring JoinPath(const std::wstring& base, const std::wstring& name);
@@ -12,3 +14,5 @@ bool IsSafeLocalDirectory(const std::wstring& path);
 
 // Like IsSafeLocalDirectory, but a three-character path is judged by its drive type alone (fixed or not).
 bool IsSafeDriveRootOrDirectory(const std::wstring& path);
+
+} // namespace fs

@@ -17,15 +17,9 @@ constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
 
 } // namespace
 
-void NoteHandleOpened() {
-    ++openHandles;
-}
-void NoteHandleClosed() {
-    --openHandles;
-}
-long OpenHandleCount() {
-    return openHandles.load();
-}
+void NoteHandleOpened() { ++openHandles; }
+void NoteHandleClosed() { --openHandles; }
+long OpenHandleCount() { return openHandles.load(); }
 
 Overrides& TestOverrides() {
     static Overrides overrides;
@@ -132,9 +126,9 @@ bool SetDeleteDisposition(const FileHandle& file) {
         if (auto answer = hook(file.get())) return *answer;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    // The record's only field is one byte wide: the size handed over is 1.
-    return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof(FILE_DISPOSITION_INFO)) !=
-           FALSE;
+    // The record's only field is one byte wide, and so is the size handed over.
+    constexpr DWORD kSize = sizeof(FILE_DISPOSITION_INFO);
+    return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, kSize) != FALSE;
 }
 
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length) {

@@ -10,6 +10,11 @@
 
 #include <shellapi.h>
 
+using analysis::CleanupCategory;
+using analysis::kRecycleBinIndex;
+using fs::FormatSize;
+using fs::SetFormatSettings;
+
 namespace {
 
 using analysis::AnalysisTotals;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <utility>
 
+using analysis::CleanupCategory;
+using analysis::kRecycleBinIndex;
+
 namespace {
 
 using analysis::BuildCategoryList;

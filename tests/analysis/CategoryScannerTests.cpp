@@ -10,6 +10,9 @@
 #include <cstring>
 #include <new>
 
+using analysis::CleanupCategory;
+using analysis::ScannedFile;
+
 namespace {
 
 using fixture::TempTree;

@@ -18,7 +18,7 @@ public:
         : local(tree.Folder(L"Local")), programData(tree.Folder(L"ProgramData")), windows(tree.Folder(L"Windows")),
           localEnvironment_(L"LOCALAPPDATA", local), programDataEnvironment_(L"ProgramData", programData) {
         overrides_->windowsDirectory = [folder = windows]() -> std::optional<std::wstring> { return folder; };
-        SetFormatSettings({L',', L':'});
+        fs::SetFormatSettings({L',', L':'});
     }
 
     // A path below local application data, e.g. L"Temp\\a.tmp".

@@ -9,6 +9,9 @@
 
 #include <stdexcept>
 
+using analysis::CleanupCategory;
+using fs::FormatSize;
+
 namespace {
 
 using core::Exception;

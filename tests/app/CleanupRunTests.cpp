@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <map>
 
+using analysis::CleanupCategory;
+using analysis::ScannedFile;
+
 namespace {
 
 const wchar_t kClosingParagraph[] =

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+using fs::CurrentFormatSettings;
+using fs::FormatSettings;
+using fs::SetFormatSettings;
+
 namespace {
 
 using core::Exception;

@@ -14,6 +14,13 @@
 #include <thread>
 #include <vector>
 
+using app::DriveSummaryText;
+using app::RunGuarded;
+using app::StartProgram;
+using fs::CurrentFormatSettings;
+using fs::FormatSettings;
+using fs::SetFormatSettings;
+
 namespace {
 
 using core::Exception;

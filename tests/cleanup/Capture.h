@@ -7,8 +7,8 @@
 
 namespace fixture {
 
-inline ScannedFile Capture(const std::wstring& path) {
-    ScannedFile file;
+inline analysis::ScannedFile Capture(const std::wstring& path) {
+    analysis::ScannedFile file;
     file.Path = path;
     win::OpenResult opened =
         win::CreateFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

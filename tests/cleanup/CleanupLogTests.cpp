@@ -9,6 +9,12 @@
 
 #include <functional>
 
+using cleanup::AppendCleanupLog;
+using cleanup::CleanupLogRecord;
+using fs::CurrentFormatSettings;
+using fs::FormatSettings;
+using fs::SetFormatSettings;
+
 namespace {
 
 using core::Exception;

@@ -12,6 +12,19 @@
 
 #include <stdexcept>
 
+using analysis::CleanupCategory;
+using analysis::ScannedFile;
+using cleanup::CleanupOutcome;
+using cleanup::CleanupSelection;
+using cleanup::ComposeCleanupSummary;
+using cleanup::DeleteSelected;
+using cleanup::ProgressPosition;
+using cleanup::SelectForCleanup;
+using cleanup::WithLogLine;
+using fs::CurrentFormatSettings;
+using fs::FormatSettings;
+using fs::SetFormatSettings;
+
 namespace {
 
 using fixture::Capture;

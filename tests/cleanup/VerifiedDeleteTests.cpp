@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+using analysis::ScannedFile;
+using cleanup::DeleteCapturedFile;
+using cleanup::PinnedFolders;
+
 namespace {
 
 using core::Exception;

@@ -13,15 +13,15 @@ namespace finder_test {
 
 class FinderDrive : public ::testing::Test {
 protected:
-    FinderDrive() : saved_(CurrentFormatSettings()) { SetFormatSettings({L',', L':'}); }
-    ~FinderDrive() override { SetFormatSettings(saved_); }
+    FinderDrive() : saved_(fs::CurrentFormatSettings()) { fs::SetFormatSettings({L',', L':'}); }
+    ~FinderDrive() override { fs::SetFormatSettings(saved_); }
 
     std::wstring Root() const { return drive_.Root(); }
 
     fixture::ClearedDrive drive_{fixture::kFinderDrive};
 
 private:
-    FormatSettings saved_;
+    fs::FormatSettings saved_;
 };
 
 } // namespace finder_test

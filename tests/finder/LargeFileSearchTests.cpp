@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+using fs::SetFormatSettings;
+
 using finder::LargeFileHit;
 using finder::SearchState;
 using finder_test::kMegabyte;

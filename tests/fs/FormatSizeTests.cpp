@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+using fs::CurrentFormatSettings;
+using fs::FormatSettings;
+using fs::FormatSize;
+using fs::ReadRegionalFormatSettings;
+using fs::SetFormatSettings;
+
 namespace {
 
 class FormatSizeWith : public ::testing::Test {

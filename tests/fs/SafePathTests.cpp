@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using fs::IsSafeDriveRootOrDirectory;
+using fs::IsSafeLocalDirectory;
+using fs::JoinPath;
+
 namespace {
 
 using fixture::TempTree;
@@ -37,8 +41,15 @@ private:
 };
 
 TEST(IsSafeLocalDirectory, MalformedPathsAreRefusedWithoutAnyCall) {
-    const wchar_t* paths[] = {L"",           L"C:",          L"C:\\",         L"C:x\\folder", L"\\\\server\\share\\x",
-                              L"\\\\?\\C:\\Windows", L"C:/Windows", L"C:Windows", L"Windows\\System32"};
+    const wchar_t* paths[] = {L"",
+                              L"C:",
+                              L"C:\\",
+                              L"C:x\\folder",
+                              L"\\\\server\\share\\x",
+                              L"\\\\?\\C:\\Windows",
+                              L"C:/Windows",
+                              L"C:Windows",
+                              L"Windows\\System32"};
     PlatformCalls recorded;
     for (const wchar_t* path : paths) {
         EXPECT_FALSE(IsSafeLocalDirectory(path)) << path;
@@ -85,7 +96,8 @@ TEST(IsSafeLocalDirectory, RefusesLinksFilesAndMissingFoldersAnywhereOnTheWay) {
     tree.File(L"real\\file.txt", 10);
     tree.Symlink(tree.Path(L"real"), L"linked");
     tree.Folder(L"hidden\\system");
-    fixture::SetAttributes(tree.Path(L"hidden"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
+    fixture::SetAttributes(tree.Path(L"hidden"),
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
 
     EXPECT_TRUE(IsSafeLocalDirectory(real));
     EXPECT_TRUE(IsSafeLocalDirectory(tree.Path(L"hidden\\system"))) << "other attribute bits do not matter";

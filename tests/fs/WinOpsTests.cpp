@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using fs::IsSafeLocalDirectory;
+using fs::JoinPath;
+
 namespace {
 
 using fixture::TempTree;
@@ -25,8 +28,9 @@ TEST(WineFileSystem, FolderLinkIsListedAsReparsePointButOpenedThrough) {
     tree.Symlink(target, L"link");
     EXPECT_EQ(ListedAttributes(tree.Root(), L"link"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 
-    win::OpenResult opened = win::CreateFile(tree.Path(L"link"), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    win::OpenResult opened =
+        win::CreateFile(tree.Path(L"link"), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
     ASSERT_TRUE(opened.file);
     BY_HANDLE_FILE_INFORMATION info;
     ASSERT_TRUE(win::GetFileInformation(opened.file, info));
@@ -41,7 +45,8 @@ TEST(WineFileSystem, FileLinkIsAnOrdinaryFileAndHardLinksAreCounted) {
     tree.HardLink(L"a.txt", L"b.txt");
     EXPECT_EQ(ListedAttributes(tree.Root(), L"to-file.txt") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
 
-    win::OpenResult opened = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    win::OpenResult opened =
+        win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     ASSERT_TRUE(opened.file);
     BY_HANDLE_FILE_INFORMATION info;
     ASSERT_TRUE(win::GetFileInformation(opened.file, info));
