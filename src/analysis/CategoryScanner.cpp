@@ -114,7 +114,7 @@ private:
         if (!opened.file) return false;
         BY_HANDLE_FILE_INFORMATION info;
         if (!win::GetFileInformation(opened.file, info)) return false;
-        if ((info.dwFileAttributes & fs::kRefusedFileAttributes) != 0) return false;
+        if (fs::HasRefusedAttributes(info.dwFileAttributes)) return false;
         // A second hard link would keep the data alive after the delete, so deleting it frees nothing.
         if (info.nNumberOfLinks != 1) return false;
         category_.Files.push_back({path, info});

@@ -51,7 +51,7 @@ bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& fresh, const BY_HANDLE_FILE_IN
 bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) {
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
-    if ((fresh.dwFileAttributes & fs::kRefusedFileAttributes) != 0) return false;
+    if (fs::HasRefusedAttributes(fresh.dwFileAttributes)) return false;
     if (fresh.nNumberOfLinks != 1) return false;
     return IsSameFile(fresh, captured.Info) && IsOpenedAt(file, captured.Path);
 }

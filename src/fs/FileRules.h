@@ -11,6 +11,9 @@ namespace fs {
 // A file with any of these is never captured nor deleted: what is protected, or a link.
 inline constexpr DWORD kRefusedFileAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+constexpr bool HasRefusedAttributes(DWORD attributes) {
+    return (attributes & kRefusedFileAttributes) != 0;
+}
 
 // Taken together, the two bits tell a real folder (directory alone) from a link and from a file.
 inline constexpr DWORD kDirectoryOrLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
