@@ -119,14 +119,14 @@ void CategoryListing::ClickColumn(size_t column) {
     SortBy(AfterHeaderClick(sort_, index, columns_[column] == ListingColumn::Size));
 }
 
-const std::vector<std::string>& CategoryListing::KeysOf(ListingColumn column) {
-    std::vector<std::string>& keys = column == ListingColumn::Path ? pathKeys_ : reasonKeys_;
-    if (keys.empty() && !rows_.empty()) {
-        keys.reserve(rows_.size());
-        for (const Row& row : rows_)
-            keys.push_back(DisplaySortKey(column == ListingColumn::Path ? *row.path : SkipReasonText(*row.skipped)));
+const std::vector<std::uint32_t>& CategoryListing::RanksOf(ListingColumn column) {
+    std::vector<std::uint32_t>& ranks = column == ListingColumn::Path ? pathRanks_ : reasonRanks_;
+    if (ranks.size() != rows_.size()) {
+        ranks = DisplayRanks(rows_.size(), [&](size_t i) {
+            return column == ListingColumn::Path ? *rows_[i].path : SkipReasonText(*rows_[i].skipped);
+        });
     }
-    return keys;
+    return ranks;
 }
 
 void CategoryListing::SortBy(ColumnSort order) {
@@ -143,9 +143,9 @@ void CategoryListing::SortBy(ColumnSort order) {
             order_, [&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); }, order.descending);
         return;
     }
-    const std::vector<std::string>& keys = KeysOf(column);
+    const std::vector<std::uint32_t>& ranks = RanksOf(column);
     StableSortPositions(
-        order_, [&](size_t i) -> const std::string& { return keys[i]; }, order.descending);
+        order_, [&](size_t i) { return ranks[i]; }, order.descending);
 }
 
 } // namespace analysis

@@ -83,15 +83,15 @@ private:
 
     CategoryListing() = default;
     void NumberRows();
-    const std::vector<std::string>& KeysOf(ListingColumn column);
+    const std::vector<std::uint32_t>& RanksOf(ListingColumn column);
 
     std::wstring caption_;
     std::vector<ListingColumn> columns_;
     std::vector<Row> rows_;
     std::vector<size_t> order_; // positions in rows_, in the order shown
     ColumnSort sort_;
-    // Sort keys made at the first sort by a text column, kept for the clicks after it.
-    std::vector<std::string> pathKeys_, reasonKeys_;
+    // The rows' places in Windows' order of a text column, made at its first sort and kept for the clicks after.
+    std::vector<std::uint32_t> pathRanks_, reasonRanks_;
 };
 
 } // namespace analysis

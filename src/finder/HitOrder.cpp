@@ -1,7 +1,6 @@
 #include "finder/HitOrder.h"
 
 #include <numeric>
-#include <string>
 
 namespace finder {
 

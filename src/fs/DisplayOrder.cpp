@@ -1,6 +1,7 @@
 #include "fs/DisplayOrder.h"
 
 #include <windows.h>
+#include <numeric>
 
 namespace {
 
@@ -34,21 +35,39 @@ std::string DisplaySortKey(std::wstring_view text) {
     // An empty text has the empty key, which sorts before every other key; the call refuses a length of 0.
     if (text.empty()) return {};
     // A key needs a few bytes per character; most texts fit the first guess, the others ask for the size.
-    std::string key(text.size() * 6 + 16, '\0');
+    std::string buffer(text.size() * 6 + 16, '\0');
     auto fill = [&] {
         return ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kDisplayOrderFlags, text.data(), Length(text),
-                               reinterpret_cast<LPWSTR>(key.data()), static_cast<int>(key.size()), nullptr, nullptr, 0);
+                               reinterpret_cast<LPWSTR>(buffer.data()), static_cast<int>(buffer.size()), nullptr,
+                               nullptr, 0);
     };
     int bytes = fill();
     if (bytes == 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-        key.assign(static_cast<size_t>(::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kDisplayOrderFlags,
-                                                       text.data(), Length(text), nullptr, 0, nullptr, nullptr, 0)),
-                   '\0');
-        bytes = key.empty() ? 0 : fill();
+        buffer.assign(static_cast<size_t>(::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kDisplayOrderFlags,
+                                                          text.data(), Length(text), nullptr, 0, nullptr, nullptr, 0)),
+                      '\0');
+        bytes = buffer.empty() ? 0 : fill();
     }
     if (bytes == 0) return OrdinalKey(text);
-    key.resize(static_cast<size_t>(bytes));
-    return key;
+    // Exactly as long as the key: a list holds one per row.
+    return buffer.substr(0, static_cast<size_t>(bytes));
+}
+
+std::vector<std::uint32_t> DisplayRanks(size_t count, const std::function<std::wstring(size_t)>& textOf) {
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        keys.push_back(DisplaySortKey(textOf(i)));
+    std::vector<size_t> positions(count);
+    std::iota(positions.begin(), positions.end(), size_t{0});
+    std::sort(positions.begin(), positions.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::uint32_t> ranks(count);
+    std::uint32_t rank = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && keys[positions[i]] != keys[positions[i - 1]]) ++rank;
+        ranks[positions[i]] = rank;
+    }
+    return ranks;
 }
 
 ColumnSort AfterHeaderClick(ColumnSort current, int column, bool startDescending) {

@@ -2,6 +2,8 @@
 // The order in which Windows itself shows names (digits as numbers, case ignored, the user's locale), and the
 // column sort state of a list whose header the user clicks.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,11 @@ int CompareDisplayText(std::wstring_view a, std::wstring_view b);
 // order as CompareDisplayText orders their texts. A sort of n texts then costs n key calls instead of about
 // n log n comparisons of two texts each (under Wine one comparison costs about 2 microseconds).
 std::string DisplaySortKey(std::wstring_view text);
+
+// The place of each of count texts in that order, texts that compare equal sharing one: sorting by these
+// ranks sorts by the texts at the cost of integers, so a list keeps them for every further click. Made
+// with one sort key per text.
+std::vector<std::uint32_t> DisplayRanks(size_t count, const std::function<std::wstring(size_t)>& textOf);
 
 // Which column a list is sorted by, and which way; column -1 is the list's own order (no arrow).
 struct ColumnSort {

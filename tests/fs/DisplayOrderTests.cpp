@@ -91,6 +91,13 @@ TEST(DisplaySortKey, LongTextGetsItsWholeKey) {
     EXPECT_EQ(DisplaySortKey(stem + L"A"), DisplaySortKey(stem + L"a"));
 }
 
+TEST(DisplayRanks, FollowTheOrderWithEqualTextsSharingARank) {
+    const std::vector<std::wstring> texts = {L"file10", L"B", L"file2", L"b", L"", L"Äpfel"};
+    const std::vector<std::uint32_t> ranks = DisplayRanks(texts.size(), [&](size_t i) { return texts[i]; });
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{4, 2, 3, 2, 0, 1}));
+    EXPECT_TRUE(DisplayRanks(0, [](size_t) { return std::wstring(); }).empty());
+}
+
 TEST(AfterHeaderClick, SameColumnReversesAnotherStartsInItsOwnDirection) {
     const ColumnSort none;
     EXPECT_EQ(AfterHeaderClick(none, 1, false), (ColumnSort{1, false}));
