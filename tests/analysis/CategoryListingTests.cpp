@@ -156,34 +156,43 @@ TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
         {L"T:\\Temp\\alt.log", SkipReason::ReadOnly, 0, 1024},
         {L"T:\\Temp\\gesperrt", SkipReason::Unreadable, ERROR_ACCESS_DENIED, std::nullopt},
         {L"T:\\Temp\\doppelt.bin", SkipReason::SeveralHardLinks, 0, 128},
+        {L"T:\\Temp\\leer.sys", SkipReason::SystemFile, 0, 0},
     };
     CategoryListing listing = CategoryListing::Skipped(category, skipped);
 
-    EXPECT_EQ(listing.Caption(), L"Übersprungene Einträge: Temp – 4 Einträge, 1,13 KB");
+    EXPECT_EQ(listing.Caption(), L"Übersprungene Einträge: Temp – 5 Einträge, 1,13 KB");
     ASSERT_EQ(listing.Columns().size(), 3u);
     EXPECT_STREQ(CategoryListing::ColumnCaption(listing.Columns()[2]), L"Grund");
-    EXPECT_EQ(Column(listing, 0), (std::vector<std::wstring>{L"T:\\Temp\\verknüpft", L"T:\\Temp\\alt.log",
-                                                             L"T:\\Temp\\gesperrt", L"T:\\Temp\\doppelt.bin"}));
-    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"", L"1,00 KB", L"", L"128 B"}));
-    EXPECT_EQ(Column(listing, 2), (std::vector<std::wstring>{L"Verknüpfung", L"schreibgeschützt",
-                                                             L"nicht lesbar (Fehler 5)", L"mehrere harte Links"}));
+    EXPECT_FALSE(CategoryListing::IsRightAligned(listing.Columns()[2]));
+    EXPECT_EQ(Column(listing, 0),
+              (std::vector<std::wstring>{L"T:\\Temp\\verknüpft", L"T:\\Temp\\alt.log", L"T:\\Temp\\gesperrt",
+                                         L"T:\\Temp\\doppelt.bin", L"T:\\Temp\\leer.sys"}));
+    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"", L"1,00 KB", L"", L"128 B", L"0 B"}));
+    EXPECT_EQ(Column(listing, 2),
+              (std::vector<std::wstring>{L"Verknüpfung", L"schreibgeschützt", L"nicht lesbar (Fehler 5)",
+                                         L"mehrere harte Links", L"Systemdatei"}));
 
     listing.ClickColumn(2); // reasons from A to Z
     EXPECT_EQ(Column(listing, 2), (std::vector<std::wstring>{L"mehrere harte Links", L"nicht lesbar (Fehler 5)",
-                                                             L"schreibgeschützt", L"Verknüpfung"}));
-    listing.ClickColumn(1); // largest first, the entries without a size last in their order
-    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"1,00 KB", L"128 B", L"", L""}));
-    EXPECT_EQ(Column(listing, 0)[2], L"T:\\Temp\\gesperrt");
-    EXPECT_EQ(Column(listing, 0)[3], L"T:\\Temp\\verknüpft");
+                                                             L"schreibgeschützt", L"Systemdatei", L"Verknüpfung"}));
+    listing.ClickColumn(1); // largest first; an unknown size comes after every known one, 0 B included
+    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"1,00 KB", L"128 B", L"0 B", L"", L""}));
+    EXPECT_EQ(Column(listing, 0)[3], L"T:\\Temp\\gesperrt"); // the two without a size keep the reasons' order
+    EXPECT_EQ(Column(listing, 0)[4], L"T:\\Temp\\verknüpft");
     listing.ClickColumn(1);
-    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"", L"", L"128 B", L"1,00 KB"}));
+    EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"", L"", L"0 B", L"128 B", L"1,00 KB"}));
+    listing.ClickColumn(0); // paths from A to Z after the reasons had their own order
+    EXPECT_EQ(Column(listing, 0),
+              (std::vector<std::wstring>{L"T:\\Temp\\alt.log", L"T:\\Temp\\doppelt.bin", L"T:\\Temp\\gesperrt",
+                                         L"T:\\Temp\\leer.sys", L"T:\\Temp\\verknüpft"}));
 }
 
 TEST_F(SkippedListing, OneEntryReadInTheCaption) {
     CleanupCategory category;
     category.Name = L"Papierkorb";
     const std::vector<SkippedEntry> one = {{L"T:\\a", SkipReason::FolderNotSafe, 0, std::nullopt}};
-    EXPECT_EQ(CategoryListing::Skipped(category, one).Caption(), L"Übersprungene Einträge: Papierkorb – 1 Eintrag, 0 B");
+    EXPECT_EQ(CategoryListing::Skipped(category, one).Caption(),
+              L"Übersprungene Einträge: Papierkorb – 1 Eintrag, 0 B");
 }
 
 BY_HANDLE_FILE_INFORMATION Information(DWORD attributes, DWORD links) {
@@ -209,8 +218,8 @@ TEST(RefusalOf, NamesTheFirstReasonThatRefusesACapture) {
 // Refuses exactly what the scanner refuses: any of read-only, system, directory, reparse point, or a link
 // count other than one; hidden, archive and the like never refuse.
 TEST(RefusalOf, RefusesExactlyTheAttributesOfTheMaskAndLinkCountsOtherThanOne) {
-    const DWORD bits[] = {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,        FILE_ATTRIBUTE_SYSTEM,
-                          FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_ARCHIVE,      FILE_ATTRIBUTE_TEMPORARY,
+    const DWORD bits[] = {FILE_ATTRIBUTE_READONLY,      FILE_ATTRIBUTE_HIDDEN,  FILE_ATTRIBUTE_SYSTEM,
+                          FILE_ATTRIBUTE_DIRECTORY,     FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_TEMPORARY,
                           FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_OFFLINE, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED};
     for (unsigned combination = 0; combination < (1u << std::size(bits)); ++combination) {
         DWORD attributes = 0;
