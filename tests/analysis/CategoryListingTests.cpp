@@ -2,6 +2,7 @@
 
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/FormatSettingsGuard.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@ using analysis::SkipReason;
 
 // The sizes follow the regional decimal separator; the tests fix it to a comma.
 class GermanSizes : public ::testing::Test {
-protected:
-    GermanSizes() { SetFormatSettings({L',', L':'}); }
-    ~GermanSizes() override { SetFormatSettings(saved_); }
-
-private:
-    FormatSettings saved_ = CurrentFormatSettings();
+    fixture::ScopedFormatSettings german_{fixture::kGermanFormat};
 };
 
 // Takes a real snapshot of each file, as the analysis does, in the order given.

@@ -2,6 +2,7 @@
 
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/FormatSettingsGuard.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,7 @@ const std::string kRows = "1152;1,13 KB;\"Gr\xC3\xB6\xC3\x9F"
 
 // The sizes in the second column follow the regional decimal separator; the tests fix it to a comma.
 class GermanSizes : public ::testing::Test {
-protected:
-    GermanSizes() { SetFormatSettings({L',', L':'}); }
-    ~GermanSizes() override { SetFormatSettings(saved_); }
-
-private:
-    FormatSettings saved_ = CurrentFormatSettings();
+    fixture::ScopedFormatSettings german_{fixture::kGermanFormat};
 };
 
 // The names in a folder, "." and ".." left out, sorted.
