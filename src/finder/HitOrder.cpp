@@ -18,14 +18,12 @@ void SortHits(std::vector<LargeFileHit>& hits, ColumnSort order) {
     }
     if (order.column != kNameColumn && order.column != kPathColumn) return;
 
-    std::vector<std::string> keys;
-    keys.reserve(hits.size());
-    for (const LargeFileHit& hit : hits)
-        keys.push_back(DisplaySortKey(order.column == kNameColumn ? FileNameOf(hit.Path) : hit.Path));
+    const std::vector<std::uint32_t> ranks = DisplayRanks(
+        hits.size(), [&](size_t i) { return order.column == kNameColumn ? FileNameOf(hits[i].Path) : hits[i].Path; });
     std::vector<size_t> positions(hits.size());
     std::iota(positions.begin(), positions.end(), size_t{0});
     StableSortPositions(
-        positions, [&](size_t i) -> const std::string& { return keys[i]; }, order.descending);
+        positions, [&](size_t i) { return ranks[i]; }, order.descending);
 
     std::vector<LargeFileHit> sorted;
     sorted.reserve(hits.size());
