@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace win {
@@ -154,6 +156,27 @@ std::wstring OpenedPath(const FileHandle& file) {
     constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
     if (path.starts_with(kLongPathPrefix)) path.erase(0, kLongPathPrefix.size());
     return path;
+}
+
+DWORD FlushFile(const FileHandle& file) {
+    if (auto& hook = TestOverrides().flushFile)
+        if (auto error = hook(file.get())) return *error;
+    return ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+DWORD RenameOpenFile(const FileHandle& file, const std::wstring& target) {
+    if (auto& hook = TestOverrides().renameOpenFile)
+        if (auto error = hook(file.get(), target)) return *error;
+    // The record ends in the name, whose length is given in bytes and which needs no terminating null.
+    const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = nameBytes;
+    std::memcpy(buffer.data() + offsetof(FILE_RENAME_INFO, FileName), target.data(), nameBytes);
+    const BOOL ok = ::SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+    return ok ? ERROR_SUCCESS : ::GetLastError();
 }
 
 bool ForceDirectories(const std::wstring& path) {

@@ -59,6 +59,11 @@ bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
 // (GetFinalPathNameByHandleW, FILE_NAME_OPENED); empty when the query fails. Under Wine a path through a
 // Linux symlink resolves to the link's target here, which no other query shows.
 std::wstring OpenedPath(const FileHandle& file);
+// Puts everything written through the handle on the disk (FlushFileBuffers): ERROR_SUCCESS or the error.
+DWORD FlushFile(const FileHandle& file);
+// Gives the open file (opened with DELETE access) the name target, replacing a file of that name in one step
+// (SetFileInformationByHandle, FileRenameInfo): ERROR_SUCCESS or the error; on failure nothing has moved.
+DWORD RenameOpenFile(const FileHandle& file, const std::wstring& target);
 
 // Creates the folder and any missing parents; the caller checks the outcome separately.
 bool ForceDirectories(const std::wstring& path);
@@ -95,6 +100,9 @@ struct Overrides {
     std::function<std::optional<bool>(HANDLE file)> setDeleteDisposition;
     std::function<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> writeAll;
     std::function<std::optional<std::wstring>(HANDLE file)> openedPath;
+    // Return an error to make the call fail with it.
+    std::function<std::optional<DWORD>(HANDLE file)> flushFile;
+    std::function<std::optional<DWORD>(HANDLE file, const std::wstring& target)> renameOpenFile;
     std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
     std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const std::wstring& file)> shellExecute;

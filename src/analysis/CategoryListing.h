@@ -1,0 +1,97 @@
+#pragma once
+// What one category's analysis captured and what it skipped, as rows for the two list windows: the rows
+// refer to the analysis's own records (nothing is copied, no file is touched), sorted by the column the user
+// clicks.
+#include "analysis/CleanupCategory.h"
+#include "fs/DisplayOrder.h"
+
+#include <windows.h>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+// Why the scanner counted an entry as a skip.
+enum class SkipReason {
+    Link,             // a reparse point: junction, symbolic link or any other
+    ReadOnly,         // a file with the read-only attribute
+    SystemFile,       // a file with the system attribute
+    SeveralHardLinks, // a file with more than one hard link
+    NotAFile,         // listed as a file, but a folder by its information, or with no hard link at all
+    Unreadable,       // a file that could not be opened or read, or a folder that could not be listed
+    FolderNotSafe,    // a folder that failed the safe-path check when it was taken from the stack
+    ListingBroken,    // a folder's listing that ended with an error before its end
+};
+
+// One entry the scan counted as a skip.
+struct SkippedEntry {
+    std::wstring Path;
+    SkipReason Reason = SkipReason::Unreadable;
+    DWORD Error = ERROR_SUCCESS;       // the Windows error, for Unreadable and ListingBroken
+    std::optional<std::uint64_t> Size; // for a file: its size from the listing or its information
+};
+
+// The reason in a few plain words: "Verknüpfung", "schreibgeschützt", "Systemdatei", "mehrere harte Links",
+// "keine gewöhnliche Datei", "nicht lesbar (Fehler N)", "Ordner nicht sicher erreichbar",
+// "Liste abgebrochen (Fehler N)" (without the parenthesis when there is no error code).
+std::wstring SkipReasonText(const SkippedEntry& entry);
+
+// Why a file's information refuses its capture, first match in the order of the enumeration above; nullopt
+// when the file may be captured (none of read-only, system, directory, reparse point, and exactly one link).
+std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info);
+
+enum class ListingColumn { Path, Size, Reason };
+
+// The rows of one window. It refers to the category's Files or to the skipped entries given, which must
+// neither change nor move while it lives (the window is modal, and no operation runs meanwhile).
+class CategoryListing {
+public:
+    // The captured files in the order the scan met them; columns "Pfad", "Größe".
+    static CategoryListing Captured(const CleanupCategory& category);
+    // The skipped entries in the order the scan met them; columns "Pfad", "Größe", "Grund".
+    static CategoryListing Skipped(const CleanupCategory& category, const std::vector<SkippedEntry>& skipped);
+
+    // "Erfasste Dateien: <Name> – <n> Dateien, <size>" or "Übersprungene Einträge: <Name> – <n> Einträge,
+    // <size>" (the sizes known of the skipped entries), singular for one.
+    const std::wstring& Caption() const { return caption_; }
+    const std::vector<ListingColumn>& Columns() const { return columns_; }
+    static const wchar_t* ColumnCaption(ListingColumn column);
+    // The size column is right-aligned.
+    static bool IsRightAligned(ListingColumn column) { return column == ListingColumn::Size; }
+
+    size_t RowCount() const { return order_.size(); }
+    // The text of a cell in the current order; empty for a size that is not known or a column out of range.
+    std::wstring CellText(size_t row, size_t column) const;
+    const std::wstring& PathAt(size_t row) const { return *rows_[order_[row]].path; }
+
+    ColumnSort Sort() const { return sort_; }
+    // A click on a column header: the same column reverses; sizes start largest first, texts from A to Z.
+    void ClickColumn(size_t column);
+    // Sorts stably by the column (sizes by bytes, unknown sizes first when ascending; paths and reasons in
+    // Windows' own order); column -1 restores the scan's order.
+    void SortBy(ColumnSort order);
+
+private:
+    struct Row {
+        const std::wstring* path = nullptr;
+        std::uint64_t size = 0;
+        bool sizeKnown = false;
+        const SkippedEntry* skipped = nullptr; // only in the skipped entries' window
+    };
+
+    CategoryListing() = default;
+    void NumberRows();
+    const std::vector<std::uint32_t>& RanksOf(ListingColumn column);
+
+    std::wstring caption_;
+    std::vector<ListingColumn> columns_;
+    std::vector<Row> rows_;
+    std::vector<size_t> order_; // positions in rows_, in the order shown
+    ColumnSort sort_;
+    // The rows' places in Windows' order of a text column, made at its first sort and kept for the clicks after.
+    std::vector<std::uint32_t> pathRanks_, reasonRanks_;
+};
+
+} // namespace analysis

@@ -1,0 +1,231 @@
+#include "finder/HitExport.h"
+
+#include "fs/FormatSize.h"
+#include "fs/WinOps.h"
+#include "support/FormatSettingsGuard.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using finder::LargeFileHit;
+using fixture::TempTree;
+
+// A name with ";" and quotes, umlauts in names and paths, each size unit once.
+const std::vector<LargeFileHit> kHits = {
+    {L"T:\\Ablage\\Größe;Maß \"final\".iso", 1152},
+    {L"T:\\Übersicht.txt", 1048576},
+    {L"T:\\x\\plain.bin", 0},
+};
+
+// Written out byte by byte, so that the test does not depend on how the compiler stores its literals.
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kHeader = "Gr\xC3\xB6\xC3\x9F"
+                            "e in Bytes;Gr\xC3\xB6\xC3\x9F"
+                            "e;Dateiname;Vollst\xC3\xA4ndiger Pfad\r\n";
+const std::string kRows = "1152;1,13 KB;\"Gr\xC3\xB6\xC3\x9F"
+                          "e;Ma\xC3\x9F \"\"final\"\".iso\";\"T:\\Ablage\\Gr\xC3\xB6\xC3\x9F"
+                          "e;Ma\xC3\x9F \"\"final\"\".iso\"\r\n"
+                          "1048576;1,00 MB;\xC3\x9C"
+                          "bersicht.txt;T:\\\xC3\x9C"
+                          "bersicht.txt\r\n"
+                          "0;0 B;plain.bin;T:\\x\\plain.bin\r\n";
+
+// The sizes in the second column follow the regional decimal separator; the tests fix it to a comma.
+class GermanSizes : public ::testing::Test {
+    fixture::ScopedFormatSettings german_{fixture::kGermanFormat};
+};
+
+// The names in a folder, "." and ".." left out, sorted.
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
+    if (!listing.find) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using HitsCsv = GermanSizes;
+
+TEST_F(HitsCsv, ByteOrderMarkHeaderAndOneQuotedWhereNeededLinePerHit) {
+    EXPECT_EQ(finder::HitsCsv(kHits), kBom + kHeader + kRows);
+}
+
+TEST_F(HitsCsv, EmptyListIsTheHeaderAlone) {
+    EXPECT_EQ(finder::HitsCsv({}), kBom + kHeader);
+}
+
+TEST_F(HitsCsv, LinesKeepTheOrderTheyAreGiven) {
+    const std::vector<LargeFileHit> reversed(kHits.rbegin(), kHits.rend());
+    const std::string csv = finder::HitsCsv(reversed);
+    EXPECT_LT(csv.find("0;0 B;plain.bin"), csv.find("1048576;"));
+    EXPECT_LT(csv.find("1048576;"), csv.find("1152;"));
+}
+
+TEST(DefaultExportFileName, IsGrosseDateienWithTheDayAsYearMonthDay) {
+    SYSTEMTIME day{};
+    day.wYear = 2026;
+    day.wMonth = 3;
+    day.wDay = 7;
+    EXPECT_EQ(finder::DefaultExportFileName(day), L"Große Dateien 2026-03-07.csv");
+    SYSTEMTIME today;
+    ::GetLocalTime(&today);
+    const std::wstring name = finder::DefaultExportFileName();
+    // Read the clock again: the test may run across midnight.
+    SYSTEMTIME after;
+    ::GetLocalTime(&after);
+    EXPECT_TRUE(name == finder::DefaultExportFileName(today) || name == finder::DefaultExportFileName(after)) << name;
+}
+
+class ExportHits : public GermanSizes {
+protected:
+    ~ExportHits() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
+    TempTree tree;
+    win::ScopedOverrides overrides;
+
+private:
+    long handlesBefore_ = win::OpenHandleCount();
+};
+
+TEST_F(ExportHits, WritesTheCsvUnderTheChosenNameAndNothingElse) {
+    const std::wstring target = tree.Path(L"Große Dateien 2026-03-07.csv");
+    const finder::ExportResult result = finder::ExportHits(kHits, target);
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(result.Reason, L"");
+    EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
+    EXPECT_EQ(FolderNames(tree.Root()), (std::vector<std::wstring>{L"Große Dateien 2026-03-07.csv"}));
+}
+
+TEST_F(ExportHits, ReplacesAnOlderFileOfTheSameNameWhole) {
+    const std::wstring target = tree.FileWithBytes(L"liste.csv", std::string(5000, 'x'));
+    ASSERT_TRUE(finder::ExportHits(kHits, target).Written);
+    EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
+    EXPECT_EQ(FolderNames(tree.Root()), (std::vector<std::wstring>{L"liste.csv"}));
+}
+
+TEST_F(ExportHits, ManyHitsArriveWholeThroughSeveralWrites) {
+    std::vector<LargeFileHit> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back({L"T:\\Daten\\Ordner " + std::to_wstring(i % 50) + L"\\datei" + std::to_wstring(i) + L".bin",
+                        static_cast<std::uint64_t>(i) * 7919});
+    int writes = 0;
+    overrides->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+        ++writes;
+        return std::nullopt;
+    };
+    const std::wstring target = tree.Path(L"viele.csv");
+    ASSERT_TRUE(finder::ExportHits(many, target).Written);
+    EXPECT_GT(writes, 1);
+    EXPECT_EQ(fixture::ReadBytes(target), finder::HitsCsv(many));
+}
+
+struct FailureCase {
+    const char* name;
+    // Prepares the target (or the seam) so that the export fails; may return a handle held meanwhile.
+    std::function<win::FileHandle(const TempTree& tree, win::ScopedOverrides& o, const std::wstring& target)> arrange;
+    const wchar_t* reason;
+    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+};
+
+// Lets the first write through and fails the second as a full disk would: half of the data is on the disk.
+win::FileHandle FullDiskAfterOneWrite(const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
+    auto writes = std::make_shared<int>(0);
+    o->writeAll = [writes](HANDLE, const void*, DWORD) -> std::optional<bool> {
+        if (++*writes == 1) return std::nullopt;
+        ::SetLastError(ERROR_DISK_FULL);
+        return false;
+    };
+    return {};
+}
+
+win::FileHandle FailingRename(const TempTree&, win::ScopedOverrides& o, const std::wstring&, DWORD error) {
+    o->renameOpenFile = [error](HANDLE, const std::wstring&) -> std::optional<DWORD> { return error; };
+    return {};
+}
+
+const FailureCase kFailures[] = {
+    {"DiskFullDuringTheWrite", FullDiskAfterOneWrite, L"Datenträger voll (Fehler 112)"},
+    {"FlushFails",
+     [](const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
+         o->flushFile = [](HANDLE) -> std::optional<DWORD> { return ERROR_NOT_READY; };
+         return win::FileHandle();
+     },
+     L"Laufwerk nicht bereit (Fehler 21)"},
+    {"RenameRefused", [](auto& t, auto& o, auto& p) { return FailingRename(t, o, p, ERROR_ACCESS_DENIED); },
+     L"Zugriff verweigert (Fehler 5)"},
+    {"RenameFailsWithAnErrorWithoutWords", [](auto& t, auto& o, auto& p) { return FailingRename(t, o, p, 1234); },
+     L"Fehler 1234"},
+    // Another program (say, Excel) holds the old file open without letting it be replaced.
+    {"TargetHeldOpenByAnotherProgram",
+     [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
+         return std::move(win::CreateFile(target, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0).file);
+     },
+     L"Zugriff verweigert (Fehler 5)"},
+    {"TargetReadOnly",
+     [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
+         fixture::SetAttributes(target, FILE_ATTRIBUTE_READONLY);
+         return win::FileHandle();
+     },
+     L"Datei ist schreibgeschützt"},
+    {"TargetIsAFolder",
+     [](const TempTree& t, win::ScopedOverrides&, const std::wstring&) {
+         t.Folder(L"ordner.csv");
+         return win::FileHandle();
+     },
+     L"Zugriff verweigert (Fehler 5)"},
+    {"FolderGone",
+     [](const TempTree& t, win::ScopedOverrides&, const std::wstring&) {
+         fixture::Remove(t.Path(L"weg"));
+         return win::FileHandle();
+     },
+     L"Ordner nicht gefunden (Fehler 3)"},
+};
+
+class ExportFailure : public ::testing::WithParamInterface<FailureCase>, public ExportHits {};
+
+TEST_P(ExportFailure, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
+    const std::string old = "Alte Liste\r\n";
+    tree.FileWithBytes(L"liste.csv", old);
+    tree.FileWithBytes(L"weg\\liste.csv", old);
+    const std::string name = GetParam().name;
+    const std::wstring target = name == "TargetIsAFolder" ? tree.Path(L"ordner.csv")
+                                : name == "FolderGone"    ? tree.Path(L"weg\\liste.csv")
+                                                          : tree.Path(L"liste.csv");
+    std::vector<LargeFileHit> hits;
+    // Enough for more than one write, so that a failure in the middle leaves half a file behind if any.
+    for (int i = 0; i < 30000; ++i)
+        hits.push_back({L"T:\\Daten\\datei" + std::to_wstring(i) + L".bin", 4096});
+    {
+        win::FileHandle held = GetParam().arrange(tree, overrides, target);
+        const std::vector<std::wstring> before = FolderNames(tree.Root());
+
+        const finder::ExportResult result = finder::ExportHits(hits, target);
+        EXPECT_FALSE(result.Written);
+        EXPECT_EQ(result.Reason, GetParam().reason);
+        EXPECT_EQ(FolderNames(tree.Root()), before) << "a temporary file was left or the old file went";
+    }
+    fixture::SetAttributes(tree.Path(L"liste.csv"), 0);
+    EXPECT_EQ(fixture::ReadBytes(tree.Path(L"liste.csv")), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportFailureMessage, NamesTheFileAndTheReason) {
+    EXPECT_EQ(finder::ExportFailureMessage(L"C:\\Listen\\a.csv", {false, L"Zugriff verweigert (Fehler 5)"}),
+              L"Die Liste konnte nicht gespeichert werden.\n\nDatei: C:\\Listen\\a.csv\nGrund: Zugriff verweigert "
+              L"(Fehler 5)");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "finder/HitOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using finder::LargeFileHit;
+
+// Listed largest first, as a search leaves them; equal sizes and names that differ only in case included.
+std::vector<LargeFileHit> SearchedHits() {
+    return {
+        {L"F:\\Videos\\file10.mkv", 5000},   {L"F:\\b\\Zebra.iso", 4000},        {L"F:\\a\\file2.mkv", 3000},
+        {L"F:\\Archiv 10\\apple.zip", 3000}, {L"F:\\Archiv 9\\Äpfel.zip", 2000}, {L"F:\\Archiv 9\\ÄPFEL.ZIP", 1000},
+    };
+}
+
+std::vector<std::wstring> Names(const std::vector<LargeFileHit>& hits) {
+    std::vector<std::wstring> names;
+    for (const LargeFileHit& hit : hits)
+        names.push_back(finder::FileNameOf(hit.Path));
+    return names;
+}
+
+struct SortCase {
+    const char* name;
+    ColumnSort order;
+    std::vector<std::wstring> names; // the hits' names in the expected order
+    friend std::ostream& operator<<(std::ostream& out, const SortCase& c) { return out << c.name; }
+};
+
+const SortCase kSortCases[] = {
+    // Equal sizes (file2, apple) stay in the order they had.
+    {"SizeLargestFirst",
+     {finder::kSizeColumn, true},
+     {L"file10.mkv", L"Zebra.iso", L"file2.mkv", L"apple.zip", L"Äpfel.zip", L"ÄPFEL.ZIP"}},
+    {"SizeSmallestFirst",
+     {finder::kSizeColumn, false},
+     {L"ÄPFEL.ZIP", L"Äpfel.zip", L"file2.mkv", L"apple.zip", L"Zebra.iso", L"file10.mkv"}},
+    // Case ignored (apple before Zebra, the two Äpfel kept in their order), the umlaut among its letter (Äpf
+    // before app), digits as numbers (2 before 10).
+    {"NameAToZ",
+     {finder::kNameColumn, false},
+     {L"Äpfel.zip", L"ÄPFEL.ZIP", L"apple.zip", L"file2.mkv", L"file10.mkv", L"Zebra.iso"}},
+    {"NameZToA",
+     {finder::kNameColumn, true},
+     {L"Zebra.iso", L"file10.mkv", L"file2.mkv", L"apple.zip", L"Äpfel.zip", L"ÄPFEL.ZIP"}},
+    // "Archiv 9" before "Archiv 10": the whole path is ordered, not the name alone.
+    {"PathAToZ",
+     {finder::kPathColumn, false},
+     {L"file2.mkv", L"Äpfel.zip", L"ÄPFEL.ZIP", L"apple.zip", L"Zebra.iso", L"file10.mkv"}},
+    {"PathZToA",
+     {finder::kPathColumn, true},
+     {L"file10.mkv", L"Zebra.iso", L"apple.zip", L"Äpfel.zip", L"ÄPFEL.ZIP", L"file2.mkv"}},
+    {"NoColumnLeavesThemAsTheyAre",
+     {-1, false},
+     {L"file10.mkv", L"Zebra.iso", L"file2.mkv", L"apple.zip", L"Äpfel.zip", L"ÄPFEL.ZIP"}},
+};
+
+class SortHits : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
+    std::vector<LargeFileHit> hits = SearchedHits();
+    finder::SortHits(hits, GetParam().order);
+    EXPECT_EQ(Names(hits), GetParam().names);
+    // Every hit keeps its own size.
+    for (const LargeFileHit& hit : hits)
+        for (const LargeFileHit& original : SearchedHits())
+            if (original.Path == hit.Path) {
+                EXPECT_EQ(hit.Size, original.Size) << testing::PrintToString(hit.Path);
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortHits, ::testing::ValuesIn(kSortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SortHits, SizesCompareAsNumbersBeyondThirtyTwoBits) {
+    std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};
+    finder::SortHits(hits, {finder::kSizeColumn, false});
+    EXPECT_EQ(Names(hits), (std::vector<std::wstring>{L"c", L"a", L"b"}));
+}
+
+TEST(ClickHitColumn, SizeStartsLargestFirstTextsFromAToZAndASecondClickReverses) {
+    ColumnSort order = finder::kNewSearchOrder;
+    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, true}));
+    order = finder::ClickHitColumn(order, finder::kSizeColumn);
+    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, false}));
+    order = finder::ClickHitColumn(order, finder::kNameColumn);
+    EXPECT_EQ(order, (ColumnSort{finder::kNameColumn, false}));
+    order = finder::ClickHitColumn(order, finder::kNameColumn);
+    EXPECT_EQ(order, (ColumnSort{finder::kNameColumn, true}));
+    order = finder::ClickHitColumn(order, finder::kPathColumn);
+    EXPECT_EQ(order, (ColumnSort{finder::kPathColumn, false}));
+    order = finder::ClickHitColumn(order, finder::kSizeColumn);
+    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, true}));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "fs/DisplayOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+struct OrderCase {
+    const char* name;
+    const wchar_t* first;
+    const wchar_t* second;
+    int order; // -1: first before second, 0: equal, 1: second before first
+    friend std::ostream& operator<<(std::ostream& out, const OrderCase& c) { return out << c.name; }
+};
+
+const OrderCase kOrderCases[] = {
+    {"DigitsAsNumbers", L"file2", L"file10", -1},
+    {"DigitsAsNumbersWhateverTheCase", L"File2", L"file10", -1},
+    {"CaseIgnored", L"Bericht.TXT", L"bericht.txt", 0},
+    {"LowerBeforeUpperOnlyByLetter", L"apple", L"Zebra", -1},
+    {"UmlautAmongItsLetter", L"Äpfel", L"Birne", -1},
+    {"ShorterPrefixFirst", L"film", L"film1", -1},
+    {"NumberInsideAPath", L"C:\\Daten\\Teil 9\\a", L"C:\\Daten\\Teil 10\\a", -1},
+    {"EmptyFirst", L"", L"a", -1},
+    {"BothEmpty", L"", L"", 0},
+};
+
+class DisplayOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(DisplayOrder, ComparisonAndSortKeysAgree) {
+    const OrderCase& c = GetParam();
+    EXPECT_EQ(Sign(CompareDisplayText(c.first, c.second)), c.order);
+    EXPECT_EQ(Sign(CompareDisplayText(c.second, c.first)), -c.order);
+    const std::string first = DisplaySortKey(c.first), second = DisplaySortKey(c.second);
+    EXPECT_EQ(Sign(first.compare(second)), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keys stand in for the comparison in every sort, so they must agree with it on every pair.
+TEST(DisplaySortKey, OrdersEveryPairAsTheComparisonDoes) {
+    const std::vector<std::wstring> texts = {L"a",
+                                             L"A",
+                                             L"b",
+                                             L"file1",
+                                             L"file01",
+                                             L"file001.txt",
+                                             L"file10",
+                                             L"file2",
+                                             L"file2.txt",
+                                             L"file 2",
+                                             L"Ärger",
+                                             L"Arm",
+                                             L"Öl",
+                                             L"ol",
+                                             L"straße",
+                                             L"strasse",
+                                             L"x-1",
+                                             L"x_1",
+                                             L"x1",
+                                             L"~tmp",
+                                             L"$Recycle",
+                                             L"C:\\a\\b",
+                                             L"C:\\a b",
+                                             L"C:\\ab",
+                                             L"9999999999999999999",
+                                             L"10000000000000000000",
+                                             L"video.MKV",
+                                             L"Video.mkv",
+                                             L"#1",
+                                             L"1#",
+                                             L"",
+                                             L"αβγ",
+                                             L"日本"};
+    for (const std::wstring& a : texts)
+        for (const std::wstring& b : texts)
+            EXPECT_EQ(Sign(DisplaySortKey(a).compare(DisplaySortKey(b))), Sign(CompareDisplayText(a, b)))
+                << "\"" << testing::PrintToString(a) << "\" vs \"" << testing::PrintToString(b) << "\"";
+}
+
+TEST(DisplaySortKey, LongTextGetsItsWholeKey) {
+    const std::wstring stem(3000, L'x');
+    EXPECT_LT(DisplaySortKey(stem + L"2"), DisplaySortKey(stem + L"10"));
+    EXPECT_EQ(DisplaySortKey(stem + L"A"), DisplaySortKey(stem + L"a"));
+}
+
+TEST(DisplayRanks, FollowTheOrderWithEqualTextsSharingARank) {
+    const std::vector<std::wstring> texts = {L"file10", L"B", L"file2", L"b", L"", L"Äpfel"};
+    const std::vector<std::uint32_t> ranks = DisplayRanks(texts.size(), [&](size_t i) { return texts[i]; });
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{4, 2, 3, 2, 0, 1}));
+    EXPECT_TRUE(DisplayRanks(0, [](size_t) { return std::wstring(); }).empty());
+}
+
+TEST(AfterHeaderClick, SameColumnReversesAnotherStartsInItsOwnDirection) {
+    const ColumnSort none;
+    EXPECT_EQ(AfterHeaderClick(none, 1, false), (ColumnSort{1, false}));
+    EXPECT_EQ(AfterHeaderClick(none, 0, true), (ColumnSort{0, true}));
+    EXPECT_EQ(AfterHeaderClick({1, false}, 1, false), (ColumnSort{1, true}));
+    EXPECT_EQ(AfterHeaderClick({1, true}, 1, false), (ColumnSort{1, false}));
+    EXPECT_EQ(AfterHeaderClick({1, true}, 2, false), (ColumnSort{2, false}));
+    EXPECT_EQ(AfterHeaderClick({0, true}, 0, true), (ColumnSort{0, false}));
+}
+
+TEST(StableSortPositions, EqualKeysKeepTheirOrderInBothDirections) {
+    const std::vector<int> keys = {2, 1, 2, 1, 3};
+    auto keyOf = [&](size_t i) { return keys[i]; };
+    std::vector<size_t> positions = {0, 1, 2, 3, 4};
+    StableSortPositions(positions, keyOf, false);
+    EXPECT_EQ(positions, (std::vector<size_t>{1, 3, 0, 2, 4}));
+    positions = {0, 1, 2, 3, 4};
+    StableSortPositions(positions, keyOf, true);
+    EXPECT_EQ(positions, (std::vector<size_t>{4, 0, 2, 1, 3}));
+}
+
+} // namespace

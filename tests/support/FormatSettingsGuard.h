@@ -1,0 +1,21 @@
+#pragma once
+// The regional separators that size and time texts follow, fixed for one test and restored when the guard ends.
+#include "fs/FormatSize.h"
+
+namespace fixture {
+
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(const FormatSettings& settings) { SetFormatSettings(settings); }
+    ~ScopedFormatSettings() { SetFormatSettings(saved_); }
+    ScopedFormatSettings(const ScopedFormatSettings&) = delete;
+    ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
+
+private:
+    FormatSettings saved_ = CurrentFormatSettings();
+};
+
+// A comma before the decimals, as on a German system.
+inline constexpr FormatSettings kGermanFormat{L',', L':'};
+
+} // namespace fixture
