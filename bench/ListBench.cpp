@@ -30,11 +30,11 @@ std::vector<finder::LargeFileHit> SearchedHits() {
     return hits;
 }
 
-CleanupCategory CapturedCategory() {
-    CleanupCategory category;
+analysis::CleanupCategory CapturedCategory() {
+    analysis::CleanupCategory category;
     category.Name = L"Temporäre Dateien";
     for (int i = 0; i < kCapturedFiles; ++i) {
-        ScannedFile file;
+        analysis::ScannedFile file;
         file.Path = L"C:\\Users\\Anwender\\AppData\\Local\\Temp\\Ordner " + std::to_wstring(i % 311) + L"\\datei" +
                     std::to_wstring(i) + L".tmp";
         file.Info.nFileSizeLow = static_cast<DWORD>(i * 37 % 100000);
@@ -61,7 +61,7 @@ void MeasureHitSort() {
     std::vector<finder::LargeFileHit> hits;
     const struct {
         const char* label;
-        ColumnSort order;
+        fs::ColumnSort order;
     } orders[] = {
         {"size, smallest first", {finder::kSizeColumn, false}}, {"size, largest first", {finder::kSizeColumn, true}},
         {"name, A to Z", {finder::kNameColumn, false}},         {"name, Z to A", {finder::kNameColumn, true}},
@@ -74,14 +74,14 @@ void MeasureHitSort() {
     const double direct = BestMs([&] { hits = searched; },
                                  [&] {
                                      std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-                                         return CompareDisplayText(a.Path, b.Path) < 0;
+                                         return fs::CompareDisplayText(a.Path, b.Path) < 0;
                                      });
                                  });
     std::printf("the path sort with CompareStringEx per comparison instead of sort keys: %.1f ms\n", direct);
 }
 
 void MeasureCapturedRows() {
-    const CleanupCategory category = CapturedCategory();
+    const analysis::CleanupCategory category = CapturedCategory();
     double build = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         const double start = Seconds();

@@ -62,7 +62,7 @@ CategoryListing CategoryListing::Captured(const CleanupCategory& category) {
         total += size;
     }
     listing.caption_ = L"Erfasste Dateien: " + category.Name + L" – " +
-                       CountText(listing.rows_.size(), L"Datei", L"Dateien") + L", " + FormatSize(total);
+                       CountText(listing.rows_.size(), L"Datei", L"Dateien") + L", " + fs::FormatSize(total);
     listing.NumberRows();
     return listing;
 }
@@ -77,7 +77,7 @@ CategoryListing CategoryListing::Skipped(const CleanupCategory& category, const 
         total += entry.Size.value_or(0);
     }
     listing.caption_ = L"Übersprungene Einträge: " + category.Name + L" – " +
-                       CountText(listing.rows_.size(), L"Eintrag", L"Einträge") + L", " + FormatSize(total);
+                       CountText(listing.rows_.size(), L"Eintrag", L"Einträge") + L", " + fs::FormatSize(total);
     listing.NumberRows();
     return listing;
 }
@@ -106,7 +106,7 @@ std::wstring CategoryListing::CellText(size_t row, size_t column) const {
     case ListingColumn::Path:
         return *shown.path;
     case ListingColumn::Size:
-        return shown.sizeKnown ? FormatSize(shown.size) : std::wstring();
+        return shown.sizeKnown ? fs::FormatSize(shown.size) : std::wstring();
     case ListingColumn::Reason:
         return shown.skipped ? SkipReasonText(*shown.skipped) : std::wstring();
     }
@@ -116,20 +116,20 @@ std::wstring CategoryListing::CellText(size_t row, size_t column) const {
 void CategoryListing::ClickColumn(size_t column) {
     if (column >= columns_.size()) return;
     const int index = static_cast<int>(column);
-    SortBy(AfterHeaderClick(sort_, index, columns_[column] == ListingColumn::Size));
+    SortBy(fs::AfterHeaderClick(sort_, index, columns_[column] == ListingColumn::Size));
 }
 
 const std::vector<std::uint32_t>& CategoryListing::RanksOf(ListingColumn column) {
     std::vector<std::uint32_t>& ranks = column == ListingColumn::Path ? pathRanks_ : reasonRanks_;
     if (ranks.size() != rows_.size()) {
-        ranks = DisplayRanks(rows_.size(), [&](size_t i) {
+        ranks = fs::DisplayRanks(rows_.size(), [&](size_t i) {
             return column == ListingColumn::Path ? *rows_[i].path : SkipReasonText(*rows_[i].skipped);
         });
     }
     return ranks;
 }
 
-void CategoryListing::SortBy(ColumnSort order) {
+void CategoryListing::SortBy(fs::ColumnSort order) {
     if (order.column < 0 || static_cast<size_t>(order.column) >= columns_.size()) {
         NumberRows();
         sort_ = {};
@@ -139,12 +139,12 @@ void CategoryListing::SortBy(ColumnSort order) {
     const ListingColumn column = columns_[static_cast<size_t>(order.column)];
     if (column == ListingColumn::Size) {
         // An unknown size sorts below every known one.
-        StableSortPositions(
+        fs::StableSortPositions(
             order_, [&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); }, order.descending);
         return;
     }
     const std::vector<std::uint32_t>& ranks = RanksOf(column);
-    StableSortPositions(
+    fs::StableSortPositions(
         order_, [&](size_t i) { return ranks[i]; }, order.descending);
 }
 

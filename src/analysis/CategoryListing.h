@@ -66,12 +66,12 @@ public:
     std::wstring CellText(size_t row, size_t column) const;
     const std::wstring& PathAt(size_t row) const { return *rows_[order_[row]].path; }
 
-    ColumnSort Sort() const { return sort_; }
+    fs::ColumnSort Sort() const { return sort_; }
     // A click on a column header: the same column reverses; sizes start largest first, texts from A to Z.
     void ClickColumn(size_t column);
     // Sorts stably by the column (sizes by bytes, unknown sizes first when ascending; paths and reasons in
     // Windows' own order); column -1 restores the scan's order.
-    void SortBy(ColumnSort order);
+    void SortBy(fs::ColumnSort order);
 
 private:
     struct Row {
@@ -89,7 +89,7 @@ private:
     std::vector<ListingColumn> columns_;
     std::vector<Row> rows_;
     std::vector<size_t> order_; // positions in rows_, in the order shown
-    ColumnSort sort_;
+    fs::ColumnSort sort_;
     // The rows' places in Windows' order of a text column, made at its first sort and kept for the clicks after.
     std::vector<std::uint32_t> pathRanks_, reasonRanks_;
 };

@@ -20,7 +20,7 @@ constexpr size_t kWriteChunk = 1 << 20;
 constexpr int kTemporaryNameAttempts = 100;
 
 void AppendField(std::string& csv, std::wstring_view text) {
-    const std::string bytes = Utf8(text);
+    const std::string bytes = fs::Utf8(text);
     if (bytes.find_first_of(";\"\r\n") == std::string::npos) {
         csv += bytes;
         return;
@@ -111,7 +111,7 @@ std::string HitsCsv(const std::vector<LargeFileHit>& hits) {
     for (const LargeFileHit& hit : hits) {
         AppendField(csv, Decimal(hit.Size));
         csv += ';';
-        AppendField(csv, FormatSize(hit.Size));
+        AppendField(csv, fs::FormatSize(hit.Size));
         csv += ';';
         AppendField(csv, FileNameOf(hit.Path));
         csv += ';';

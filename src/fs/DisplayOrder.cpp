@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <numeric>
 
+namespace fs {
+
 namespace {
 
 constexpr DWORD kDisplayOrderFlags = SORT_DIGITSASNUMBERS | NORM_IGNORECASE;
@@ -74,3 +76,5 @@ ColumnSort AfterHeaderClick(ColumnSort current, int column, bool startDescending
     if (current.column == column) return {column, !current.descending};
     return {column, startDescending};
 }
+
+} // namespace fs

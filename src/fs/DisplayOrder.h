@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace fs {
+
 // CompareStringEx with the user's locale, SORT_DIGITSASNUMBERS and NORM_IGNORECASE: below 0, 0 or above 0.
 // "file2" comes before "file10", "apple" before "Zebra".
 int CompareDisplayText(std::wstring_view a, std::wstring_view b);
@@ -41,3 +43,5 @@ template <typename KeyOf> void StableSortPositions(std::vector<size_t>& position
     else
         std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
 }
+
+} // namespace fs

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace fs {
+
 std::string Utf8(std::wstring_view text) {
     if (text.empty()) return {};
     const int units = static_cast<int>(text.size());
@@ -10,3 +12,5 @@ std::string Utf8(std::wstring_view text) {
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), units, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
+
+} // namespace fs

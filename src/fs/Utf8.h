@@ -3,5 +3,9 @@
 #include <string>
 #include <string_view>
 
+namespace fs {
+
 // A lone surrogate (a file name may hold one) becomes U+FFFD.
 std::string Utf8(std::wstring_view text);
+
+} // namespace fs

@@ -22,14 +22,14 @@ class GermanSizes : public ::testing::Test {
 };
 
 // Takes a real snapshot of each file, as the analysis does, in the order given.
-CleanupCategory CapturedCategory(const std::wstring& name, const std::vector<std::wstring>& paths) {
-    CleanupCategory category;
+analysis::CleanupCategory CapturedCategory(const std::wstring& name, const std::vector<std::wstring>& paths) {
+    analysis::CleanupCategory category;
     category.Name = name;
     for (const std::wstring& path : paths) {
         const win::OpenResult opened = win::CreateFile(path, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0x200000);
-        ScannedFile file{path, {}};
+        analysis::ScannedFile file{path, {}};
         EXPECT_TRUE(opened.file && win::GetFileInformation(opened.file, file.Info)) << testing::PrintToString(path);
-        category.TotalBytes += LogicalSize(file.Info);
+        category.TotalBytes += analysis::LogicalSize(file.Info);
         ++category.FileCount;
         category.Files.push_back(file);
     }
@@ -51,7 +51,7 @@ protected:
 TEST_F(CapturedListing, RowsAreTheCategorysFilesInTheirOrderWithCountAndTotalInTheCaption) {
     const std::vector<std::wstring> paths = {tree.File(L"datei10.tmp", 100), tree.File(L"sub\\Datei2.tmp", 1052),
                                              tree.File(L"leer.tmp", 0)};
-    const CleanupCategory category = CapturedCategory(L"Temporäre Dateien", paths);
+    const analysis::CleanupCategory category = CapturedCategory(L"Temporäre Dateien", paths);
     const CategoryListing listing = CategoryListing::Captured(category);
 
     EXPECT_EQ(listing.Caption(), L"Erfasste Dateien: Temporäre Dateien – 3 Dateien, 1,13 KB");
@@ -64,9 +64,9 @@ TEST_F(CapturedListing, RowsAreTheCategorysFilesInTheirOrderWithCountAndTotalInT
     for (size_t row = 0; row < listing.RowCount(); ++row) {
         EXPECT_EQ(listing.PathAt(row), category.Files[row].Path);
         EXPECT_EQ(listing.CellText(row, 0), category.Files[row].Path);
-        EXPECT_EQ(listing.CellText(row, 1), FormatSize(LogicalSize(category.Files[row].Info)));
+        EXPECT_EQ(listing.CellText(row, 1), fs::FormatSize(analysis::LogicalSize(category.Files[row].Info)));
     }
-    EXPECT_EQ(listing.Sort(), ColumnSort{});
+    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
     EXPECT_EQ(listing.CellText(0, 2), L"");
     EXPECT_EQ(listing.CellText(3, 0), L"");
 }
@@ -81,7 +81,7 @@ TEST_F(CapturedListing, OneFileAndNoFileReadInTheCaption) {
 TEST_F(CapturedListing, ClicksSortBySizeOrPathAndTheScanOrderComesBack) {
     const std::vector<std::wstring> paths = {tree.File(L"datei10.tmp", 300), tree.File(L"Datei2.tmp", 100),
                                              tree.File(L"datei1.tmp", 300), tree.File(L"Archiv\\z.tmp", 200)};
-    const CleanupCategory category = CapturedCategory(L"Temp", paths);
+    const analysis::CleanupCategory category = CapturedCategory(L"Temp", paths);
     CategoryListing listing = CategoryListing::Captured(category);
     auto names = [&] {
         std::vector<std::wstring> shown;
@@ -91,25 +91,25 @@ TEST_F(CapturedListing, ClicksSortBySizeOrPathAndTheScanOrderComesBack) {
     };
 
     listing.ClickColumn(1); // sizes start largest first; equal sizes keep the scan's order
-    EXPECT_EQ(listing.Sort(), (ColumnSort{1, true}));
+    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{1, true}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"datei10.tmp", L"datei1.tmp", L"Archiv\\z.tmp", L"Datei2.tmp"}));
     EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"300 B", L"300 B", L"200 B", L"100 B"}));
     listing.ClickColumn(1);
-    EXPECT_EQ(listing.Sort(), (ColumnSort{1, false}));
+    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{1, false}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Datei2.tmp", L"Archiv\\z.tmp", L"datei10.tmp", L"datei1.tmp"}));
 
     listing.ClickColumn(0); // paths from A to Z, case ignored, digits as numbers
-    EXPECT_EQ(listing.Sort(), (ColumnSort{0, false}));
+    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{0, false}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Archiv\\z.tmp", L"datei1.tmp", L"Datei2.tmp", L"datei10.tmp"}));
     listing.ClickColumn(0);
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"datei10.tmp", L"Datei2.tmp", L"datei1.tmp", L"Archiv\\z.tmp"}));
 
     listing.SortBy({});
-    EXPECT_EQ(listing.Sort(), ColumnSort{});
+    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
     for (size_t row = 0; row < listing.RowCount(); ++row)
         EXPECT_EQ(listing.PathAt(row), paths[row]);
     listing.ClickColumn(5); // no such column: nothing changes
-    EXPECT_EQ(listing.Sort(), ColumnSort{});
+    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
 }
 
 struct ReasonCase {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipReasonText, ::testing::ValuesIn(kReasons),
 using SkippedListing = GermanSizes;
 
 TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
-    CleanupCategory category;
+    analysis::CleanupCategory category;
     category.Name = L"Temp";
     const std::vector<SkippedEntry> skipped = {
         {L"T:\\Temp\\verknüpft", SkipReason::Link, 0, std::nullopt},
@@ -184,7 +184,7 @@ TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
 }
 
 TEST_F(SkippedListing, OneEntryReadInTheCaption) {
-    CleanupCategory category;
+    analysis::CleanupCategory category;
     category.Name = L"Papierkorb";
     const std::vector<SkippedEntry> one = {{L"T:\\a", SkipReason::FolderNotSafe, 0, std::nullopt}};
     EXPECT_EQ(CategoryListing::Skipped(category, one).Caption(),

@@ -26,7 +26,7 @@ std::vector<std::wstring> Names(const std::vector<LargeFileHit>& hits) {
 
 struct SortCase {
     const char* name;
-    ColumnSort order;
+    fs::ColumnSort order;
     std::vector<std::wstring> names; // the hits' names in the expected order
     friend std::ostream& operator<<(std::ostream& out, const SortCase& c) { return out << c.name; }
 };
@@ -83,18 +83,18 @@ TEST(SortHits, SizesCompareAsNumbersBeyondThirtyTwoBits) {
 }
 
 TEST(ClickHitColumn, SizeStartsLargestFirstTextsFromAToZAndASecondClickReverses) {
-    ColumnSort order = finder::kNewSearchOrder;
-    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, true}));
+    fs::ColumnSort order = finder::kNewSearchOrder;
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, false}));
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (ColumnSort{finder::kNameColumn, false}));
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (ColumnSort{finder::kNameColumn, true}));
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, true}));
     order = finder::ClickHitColumn(order, finder::kPathColumn);
-    EXPECT_EQ(order, (ColumnSort{finder::kPathColumn, false}));
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kPathColumn, false}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (ColumnSort{finder::kSizeColumn, true}));
+    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
 }
 
 } // namespace

@@ -35,9 +35,9 @@ class DisplayOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(DisplayOrder, ComparisonAndSortKeysAgree) {
     const OrderCase& c = GetParam();
-    EXPECT_EQ(Sign(CompareDisplayText(c.first, c.second)), c.order);
-    EXPECT_EQ(Sign(CompareDisplayText(c.second, c.first)), -c.order);
-    const std::string first = DisplaySortKey(c.first), second = DisplaySortKey(c.second);
+    EXPECT_EQ(Sign(fs::CompareDisplayText(c.first, c.second)), c.order);
+    EXPECT_EQ(Sign(fs::CompareDisplayText(c.second, c.first)), -c.order);
+    const std::string first = fs::DisplaySortKey(c.first), second = fs::DisplaySortKey(c.second);
     EXPECT_EQ(Sign(first.compare(second)), c.order);
 }
 
@@ -81,41 +81,41 @@ TEST(DisplaySortKey, OrdersEveryPairAsTheComparisonDoes) {
                                              L"日本"};
     for (const std::wstring& a : texts)
         for (const std::wstring& b : texts)
-            EXPECT_EQ(Sign(DisplaySortKey(a).compare(DisplaySortKey(b))), Sign(CompareDisplayText(a, b)))
+            EXPECT_EQ(Sign(fs::DisplaySortKey(a).compare(fs::DisplaySortKey(b))), Sign(fs::CompareDisplayText(a, b)))
                 << "\"" << testing::PrintToString(a) << "\" vs \"" << testing::PrintToString(b) << "\"";
 }
 
 TEST(DisplaySortKey, LongTextGetsItsWholeKey) {
     const std::wstring stem(3000, L'x');
-    EXPECT_LT(DisplaySortKey(stem + L"2"), DisplaySortKey(stem + L"10"));
-    EXPECT_EQ(DisplaySortKey(stem + L"A"), DisplaySortKey(stem + L"a"));
+    EXPECT_LT(fs::DisplaySortKey(stem + L"2"), fs::DisplaySortKey(stem + L"10"));
+    EXPECT_EQ(fs::DisplaySortKey(stem + L"A"), fs::DisplaySortKey(stem + L"a"));
 }
 
 TEST(DisplayRanks, FollowTheOrderWithEqualTextsSharingARank) {
     const std::vector<std::wstring> texts = {L"file10", L"B", L"file2", L"b", L"", L"Äpfel"};
-    const std::vector<std::uint32_t> ranks = DisplayRanks(texts.size(), [&](size_t i) { return texts[i]; });
+    const std::vector<std::uint32_t> ranks = fs::DisplayRanks(texts.size(), [&](size_t i) { return texts[i]; });
     EXPECT_EQ(ranks, (std::vector<std::uint32_t>{4, 2, 3, 2, 0, 1}));
-    EXPECT_TRUE(DisplayRanks(0, [](size_t) { return std::wstring(); }).empty());
+    EXPECT_TRUE(fs::DisplayRanks(0, [](size_t) { return std::wstring(); }).empty());
 }
 
 TEST(AfterHeaderClick, SameColumnReversesAnotherStartsInItsOwnDirection) {
-    const ColumnSort none;
-    EXPECT_EQ(AfterHeaderClick(none, 1, false), (ColumnSort{1, false}));
-    EXPECT_EQ(AfterHeaderClick(none, 0, true), (ColumnSort{0, true}));
-    EXPECT_EQ(AfterHeaderClick({1, false}, 1, false), (ColumnSort{1, true}));
-    EXPECT_EQ(AfterHeaderClick({1, true}, 1, false), (ColumnSort{1, false}));
-    EXPECT_EQ(AfterHeaderClick({1, true}, 2, false), (ColumnSort{2, false}));
-    EXPECT_EQ(AfterHeaderClick({0, true}, 0, true), (ColumnSort{0, false}));
+    const fs::ColumnSort none;
+    EXPECT_EQ(fs::AfterHeaderClick(none, 1, false), (fs::ColumnSort{1, false}));
+    EXPECT_EQ(fs::AfterHeaderClick(none, 0, true), (fs::ColumnSort{0, true}));
+    EXPECT_EQ(fs::AfterHeaderClick({1, false}, 1, false), (fs::ColumnSort{1, true}));
+    EXPECT_EQ(fs::AfterHeaderClick({1, true}, 1, false), (fs::ColumnSort{1, false}));
+    EXPECT_EQ(fs::AfterHeaderClick({1, true}, 2, false), (fs::ColumnSort{2, false}));
+    EXPECT_EQ(fs::AfterHeaderClick({0, true}, 0, true), (fs::ColumnSort{0, false}));
 }
 
 TEST(StableSortPositions, EqualKeysKeepTheirOrderInBothDirections) {
     const std::vector<int> keys = {2, 1, 2, 1, 3};
     auto keyOf = [&](size_t i) { return keys[i]; };
     std::vector<size_t> positions = {0, 1, 2, 3, 4};
-    StableSortPositions(positions, keyOf, false);
+    fs::StableSortPositions(positions, keyOf, false);
     EXPECT_EQ(positions, (std::vector<size_t>{1, 3, 0, 2, 4}));
     positions = {0, 1, 2, 3, 4};
-    StableSortPositions(positions, keyOf, true);
+    fs::StableSortPositions(positions, keyOf, true);
     EXPECT_EQ(positions, (std::vector<size_t>{4, 0, 2, 1, 3}));
 }
 

@@ -6,16 +6,16 @@ namespace fixture {
 
 class ScopedFormatSettings {
 public:
-    explicit ScopedFormatSettings(const FormatSettings& settings) { SetFormatSettings(settings); }
-    ~ScopedFormatSettings() { SetFormatSettings(saved_); }
+    explicit ScopedFormatSettings(const fs::FormatSettings& settings) { fs::SetFormatSettings(settings); }
+    ~ScopedFormatSettings() { fs::SetFormatSettings(saved_); }
     ScopedFormatSettings(const ScopedFormatSettings&) = delete;
     ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
 
 private:
-    FormatSettings saved_ = CurrentFormatSettings();
+    fs::FormatSettings saved_ = fs::CurrentFormatSettings();
 };
 
 // A comma before the decimals, as on a German system.
-inline constexpr FormatSettings kGermanFormat{L',', L':'};
+inline constexpr fs::FormatSettings kGermanFormat{L',', L':'};
 
 } // namespace fixture
