@@ -1,5 +1,6 @@
 #include "analysis/Catalogue.h"
 
+#include "fs/EntryName.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
@@ -69,7 +70,7 @@ void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& 
     if (!IsSafeLocalDirectory(userDataRoot)) return;
     ForEachEntry(userDataRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (!IsRealDirectory(entry) || !IsBrowserProfileName(name)) return;
+        if (!IsRealDirectory(entry) || !IsBrowserProfileName(name) || !IsJoinableEntryName(name)) return;
         const std::wstring profile = JoinPath(userDataRoot, name);
         addCategory(browser + L": Cache (" + name + L")", JoinPath(profile, L"Cache"));
         addCategory(browser + L": Code Cache (" + name + L")", JoinPath(profile, L"Code Cache"));
@@ -81,7 +82,7 @@ void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFun
     if (!IsSafeLocalDirectory(profilesRoot)) return;
     ForEachEntry(profilesRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (IsDotEntry(name) || !IsRealDirectory(entry)) return;
+        if (IsDotEntry(name) || !IsRealDirectory(entry) || !IsJoinableEntryName(name)) return;
         addCategory(L"Firefox: Cache (" + name + L")", JoinPath(JoinPath(profilesRoot, name), L"cache2"));
     });
 }

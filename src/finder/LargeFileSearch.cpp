@@ -1,5 +1,6 @@
 #include "finder/LargeFileSearch.h"
 
+#include "fs/EntryName.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -77,7 +78,7 @@ private:
 
     Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
         if (IsDotEntry(entry.cFileName)) return Next::Continue;
-        if (entry.dwFileAttributes & kSkippedAttributes) {
+        if (!IsJoinableEntryName(entry.cFileName) || (entry.dwFileAttributes & kSkippedAttributes)) {
             ++state_.EntriesSkipped;
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsExcludedFolderName(entry.cFileName))
