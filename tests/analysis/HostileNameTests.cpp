@@ -17,7 +17,7 @@ using fixture::TempTree;
 
 // A walk that a joined name turned into a loop would never end: past this many dispatches it is cancelled,
 // so such a fault fails the test instead of hanging it.
-constexpr int kRunawayDispatches = 2000;
+constexpr int kRunawayDispatches = 200;
 
 struct Scanned {
     CleanupCategory category;
@@ -40,7 +40,8 @@ Scanned Scan(const std::wstring& root) {
 
 struct HostileCase {
     const char* label;
-    // Makes the hostile entry in the category root (Linux side); beside the root lies "outside" with two files.
+    // Makes the hostile entry in the category root (Linux side); the root holds an empty folder "sub", and beside
+    // the root lies "outside" with two files.
     std::function<void(const std::wstring& root)> arrange;
     friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.label; }
 };
@@ -76,6 +77,7 @@ TEST_P(HostileEntry, ScannerCountsOneSkipAndNeverJoinsTheName) {
     tree.File(L"outside\\o2.tmp", 10);
     const std::wstring root = tree.Folder(L"Temp");
     const std::wstring inside = tree.File(L"Temp\\in.tmp", 10);
+    tree.Folder(L"Temp\\sub"); // real, so that the safe-path check alone would let a joined name through
     GetParam().arrange(root);
 
     Scanned scanned = Scan(root);

@@ -16,7 +16,7 @@ using fixture::TempTree;
 constexpr std::uint64_t kThreshold = 1000;
 // A search that a joined name turned into a loop would never end: past this many dispatches it is cancelled,
 // so such a fault fails the test instead of hanging it.
-constexpr int kRunawayDispatches = 2000;
+constexpr int kRunawayDispatches = 200;
 
 struct Searched {
     finder::SearchState state;
@@ -38,7 +38,7 @@ Searched Search(const std::wstring& start) {
 struct HostileCase {
     const char* label;
     // Makes the hostile entry in the searched folder "top" (Linux side); "top" also holds the excluded folder
-    // "Windows", and beside "top" lies "outside"; each holds one large file.
+    // "Windows" and an empty folder "x", and beside "top" lies "outside"; both others hold one large file.
     std::function<void(const std::wstring& top)> arrange;
     friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.label; }
 };
@@ -65,6 +65,7 @@ TEST_P(HostileEntry, SearchCountsItUnderAusgelassenAndNeverJoinsTheName) {
     TempTree tree;
     tree.File(L"outside\\o.bin", 2 * kThreshold);
     const std::wstring top = tree.Folder(L"top");
+    tree.Folder(L"top\\x"); // real, so that the safe-path check alone would let a joined name through
     tree.File(L"top\\Windows\\w.bin", 2 * kThreshold);
     const std::wstring found = tree.File(L"top\\data\\f.bin", 2 * kThreshold);
     GetParam().arrange(top);

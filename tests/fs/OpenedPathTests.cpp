@@ -55,26 +55,10 @@ win::FileHandle OpenForAttributes(const std::wstring& path) {
         .file;
 }
 
-// A chain of 40 folders below the tree, made on the Linux side, so that the file's path is longer than
-// MAX_PATH; returns the chain's relative Windows path.
-std::wstring DeepChain(const TempTree& tree, const std::wstring& top) {
-    std::string unix(top.begin(), top.end());
-    std::wstring relative = top;
-    for (int level = 1; level <= 40; ++level) {
-        char name[16];
-        std::snprintf(name, sizeof name, "/dir%03d", level);
-        unix += name;
-        relative += std::wstring(L"\\") + std::wstring(name + 1, name + 7);
-    }
-    fixture::LinuxFolder(tree.Root(), unix);
-    fixture::LinuxFile(tree.Root(), unix + "/file.txt", 5);
-    return relative + L"\\file.txt";
-}
-
 // What the fallback is for: Wine's final-path query gives up above MAX_PATH, whatever the buffer.
 TEST(WineFileSystem, FinalPathQueryFailsForAPathLongerThanMaxPath) {
     TempTree tree;
-    const std::wstring path = tree.Path(DeepChain(tree, L"deep"));
+    const std::wstring path = tree.Path(fixture::LinuxDeepChain(tree.Root(), "deep"));
     ASSERT_GT(path.size(), 300u);
     win::FileHandle file = OpenForAttributes(path);
     ASSERT_TRUE(file);
@@ -86,7 +70,7 @@ TEST(WineFileSystem, FinalPathQueryFailsForAPathLongerThanMaxPath) {
 
 TEST(OpenedPath, TellsTheNameOfAFileWhosePathIsLongerThanMaxPath) {
     TempTree tree;
-    const std::wstring path = tree.Path(DeepChain(tree, L"deep"));
+    const std::wstring path = tree.Path(fixture::LinuxDeepChain(tree.Root(), "deep"));
     for (const std::wstring& opened : {path, L"\\\\?\\" + path}) {
         win::FileHandle file = OpenForAttributes(opened);
         ASSERT_TRUE(file) << "opened as " << opened.size() << " characters";
@@ -96,7 +80,7 @@ TEST(OpenedPath, TellsTheNameOfAFileWhosePathIsLongerThanMaxPath) {
 
 TEST(OpenedPath, ALongPathThroughALinkedFolderNamesTheLinksTarget) {
     TempTree tree;
-    const std::wstring real = DeepChain(tree, L"real");
+    const std::wstring real = fixture::LinuxDeepChain(tree.Root(), "real");
     tree.Symlink(tree.Path(L"real"), L"linked");
     const std::wstring throughLink = tree.Path(L"linked" + real.substr(4));
     win::FileHandle file = OpenForAttributes(throughLink);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace fixture {
@@ -19,6 +20,24 @@ inline void LinuxFolder(const std::wstring& parent, const std::string& relative)
 inline void LinuxFile(const std::wstring& parent, const std::string& relative, std::uint64_t size) {
     ASSERT_TRUE(
         RunShell("/usr/bin/truncate -s " + std::to_string(size) + " " + ShellQuote(UnixPath(parent) + "/" + relative)));
+}
+
+// A chain of folders "top/dir001/dir002/..." below the Windows folder, made on the Linux side (Windows calls
+// refuse such paths without the long-path prefix), with a 5-byte "file.txt" at its end; returns the file's
+// path relative to the folder. Forty levels take the path past MAX_PATH.
+inline std::wstring LinuxDeepChain(const std::wstring& parent, const std::string& top, int levels = 40) {
+    std::string unix = top;
+    for (int level = 1; level <= levels; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/dir%03d", level);
+        unix += name;
+    }
+    LinuxFolder(parent, unix);
+    LinuxFile(parent, unix + "/file.txt", 5);
+    std::wstring relative;
+    for (char c : unix + "/file.txt")
+        relative += c == '/' ? L'\\' : wchar_t(c);
+    return relative;
 }
 
 } // namespace fixture
