@@ -91,11 +91,12 @@ TEST_P(HostileEntry, ScannerCountsOneSkipAndNeverJoinsTheName) {
 INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.label; });
 
-TEST(HostileEntry, FolderNamedBackIntoItselfEndsTheWalkWithOneSkip) {
+class HostileLoop : public ::testing::TestWithParam<fixture::NameLoop> {};
+
+TEST_P(HostileLoop, ScanEndsAndCountsOneSkip) {
     TempTree tree;
-    const std::wstring root = tree.Folder(L"loopy");
-    const std::wstring file = tree.File(L"loopy\\a.tmp", 10);
-    LinuxFolder(root, "..\\loopy");
+    const std::wstring root = fixture::MakeNameLoop(tree, GetParam());
+    const std::wstring file = tree.File(std::wstring(GetParam().folder) + L"\\a.tmp", 10);
 
     Scanned scanned = Scan(root);
     EXPECT_LT(scanned.dispatches, kRunawayDispatches) << "the walk ran in a loop";
@@ -103,18 +104,8 @@ TEST(HostileEntry, FolderNamedBackIntoItselfEndsTheWalkWithOneSkip) {
     EXPECT_EQ(scanned.category.SkippedCount, 1u);
 }
 
-TEST(HostileEntry, FolderNamedThroughARealSiblingBackToItsParentEndsTheWalkWithOneSkip) {
-    TempTree tree;
-    const std::wstring root = tree.Folder(L"lp");
-    tree.Folder(L"lp\\z");
-    const std::wstring file = tree.File(L"lp\\a.tmp", 10);
-    LinuxFolder(root, "z\\..\\..\\lp");
-
-    Scanned scanned = Scan(root);
-    EXPECT_LT(scanned.dispatches, kRunawayDispatches) << "the walk ran in a loop";
-    EXPECT_EQ(scanned.paths, std::vector<std::wstring>{file});
-    EXPECT_EQ(scanned.category.SkippedCount, 1u);
-}
+INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops),
+                         [](const ::testing::TestParamInfo<fixture::NameLoop>& info) { return info.param.label; });
 
 // A profile folder's name becomes part of a category root: one that leads elsewhere is no profile.
 TEST(HostileEntry, CatalogueIgnoresBrowserAndFirefoxProfileFoldersWithHostileNames) {

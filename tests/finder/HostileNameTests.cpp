@@ -79,28 +79,12 @@ TEST_P(HostileEntry, SearchCountsItUnderAusgelassenAndNeverJoinsTheName) {
 INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.label; });
 
-struct LoopCase {
-    const char* label;
-    const wchar_t* folder;    // the searched folder
-    const wchar_t* realChild; // a real subfolder beside the hostile one, or empty
-    const char* hostile;      // the hostile folder's Linux name inside the searched folder
-    friend std::ostream& operator<<(std::ostream& out, const LoopCase& c) { return out << c.label; }
-};
-
-// (Wine lists a name beginning with a dot as hidden, so the first is left out by its attributes as well.)
-const LoopCase kLoops[] = {
-    {"FolderNamedBackIntoItself", L"loopy", L"", "..\\loopy"},
-    {"FolderNamedThroughARealSiblingBackToItsParent", L"lp", L"z", "z\\..\\..\\lp"},
-};
-
-class HostileLoop : public ::testing::TestWithParam<LoopCase> {};
+class HostileLoop : public ::testing::TestWithParam<fixture::NameLoop> {};
 
 TEST_P(HostileLoop, SearchEndsAndCountsOneSkip) {
     TempTree tree;
-    const std::wstring folder = tree.Folder(GetParam().folder);
-    if (*GetParam().realChild) tree.Folder(std::wstring(GetParam().folder) + L"\\" + GetParam().realChild);
+    const std::wstring folder = fixture::MakeNameLoop(tree, GetParam());
     const std::wstring big = tree.File(std::wstring(GetParam().folder) + L"\\big.bin", 2 * kThreshold);
-    LinuxFolder(folder, GetParam().hostile);
 
     Searched searched = Search(folder);
     EXPECT_LT(searched.dispatches, kRunawayDispatches) << "the search ran in a loop";
@@ -109,7 +93,7 @@ TEST_P(HostileLoop, SearchEndsAndCountsOneSkip) {
     EXPECT_EQ(searched.state.EntriesSkipped, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(kLoops),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops),
+                         [](const ::testing::TestParamInfo<fixture::NameLoop>& info) { return info.param.label; });
 
 } // namespace
