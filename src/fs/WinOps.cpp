@@ -19,15 +19,9 @@ constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
 
 } // namespace
 
-void NoteHandleOpened() {
-    ++openHandles;
-}
-void NoteHandleClosed() {
-    --openHandles;
-}
-long OpenHandleCount() {
-    return openHandles.load();
-}
+void NoteHandleOpened() { ++openHandles; }
+void NoteHandleClosed() { --openHandles; }
+long OpenHandleCount() { return openHandles.load(); }
 
 Overrides& TestOverrides() {
     static Overrides overrides;

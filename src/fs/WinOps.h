@@ -56,9 +56,9 @@ bool SetDeleteDisposition(const FileHandle& file);
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
 
 // The path under which the handle was opened, as the system resolved it, without a "\\?\" prefix
-// (GetFinalPathNameByHandleW, FILE_NAME_OPENED); empty when the query fails. Under Wine a path through a
+// (GetFinalPathNameByHandleW, FILE_NAME_OPENED); when that query fails (under Wine for every path longer than
+// MAX_PATH), the answer of OpenedObjectPath; empty when neither can read the name. Under Wine a path through a
 // Linux symlink resolves to the link's target here, which no other query shows.
-// When that query fails, the answer of OpenedObjectPath; empty when neither can read the name.
 std::wstring OpenedPath(const FileHandle& file);
 // The handle's object name (NtQueryObject, ObjectNameInformation) as a DOS path; empty when it cannot be read
 // or names no drive letter. Under Wine it resolves Linux symlinks the same way as the query above.
