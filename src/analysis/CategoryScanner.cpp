@@ -1,6 +1,7 @@
 #include "analysis/CategoryScanner.h"
 
 #include "fs/FileRules.h"
+#include "fs/EntryName.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
@@ -98,7 +99,9 @@ private:
 
     void Classify(const std::wstring& directory, const std::wstring& name, DWORD listedAttributes,
                   std::vector<std::wstring>& stack) {
-        if (listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (!fs::IsJoinableEntryName(name)) {
+            CountSkip(); // joined, the name would lead out of this folder
+        } else if (listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             CountSkip(); // a junction or link: its target is never visited
         } else if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             stack.push_back(JoinPath(directory, name));

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "fs/FileRules.h"
 #include "fs/FormatSize.h"
+#include "fs/OpenOrCreate.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
@@ -52,7 +53,8 @@ bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
     return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) && IsOpenedAt(log, logFile);
 }
 
-// Opens (or creates) the log for appending; the checks before the open refuse folders and links.
+// Opens (or creates) the log for appending; the checks before the open refuse folders and links, and the
+// open itself never creates anything through a link.
 win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFile) {
     // The creation's result is not examined: a folder it did not produce fails the safety check.
     win::ForceDirectories(logFolder);
@@ -60,7 +62,7 @@ win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFi
     win::AttributesResult existing = win::GetFileAttributes(logFile);
     if (existing.attributes != INVALID_FILE_ATTRIBUTES && fs::IsDirectoryOrLink(existing.attributes))
         throw Exception(L"Unsicherer Protokollpfad");
-    win::OpenResult opened = win::CreateFile(logFile, kLogAccess, kLogShare, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+    win::OpenResult opened = win::OpenOrCreateFile(logFile, kLogAccess, kLogShare, FILE_FLAG_OPEN_REPARSE_POINT);
     if (!opened.file) throw Exception(L"Protokoll nicht schreibbar");
     return std::move(opened.file);
 }

@@ -1,6 +1,7 @@
 #include "finder/LargeFileSearch.h"
 
 #include "fs/FileRules.h"
+#include "fs/EntryName.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -78,7 +79,7 @@ private:
 
     Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
         if (fs::IsDotEntry(entry.cFileName)) return Next::Continue;
-        if (entry.dwFileAttributes & fs::kSearchSkippedAttributes) {
+        if (!fs::IsJoinableEntryName(entry.cFileName) || (entry.dwFileAttributes & fs::kSearchSkippedAttributes)) {
             ++state_.EntriesSkipped;
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsExcludedFolderName(entry.cFileName))

@@ -1,9 +1,13 @@
 #include "fs/WinOps.h"
 
+#include "fs/ObjectName.h"
+
 #include <shlobj.h>
+#include <winternl.h>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace win {
@@ -140,6 +144,29 @@ bool WriteAll(const FileHandle& file, const void* bytes, DWORD length) {
     return ::WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
 }
 
+std::wstring OpenedObjectPath(const FileHandle& file) {
+    using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll"), "NtQueryObject")));
+    if (!query) return {};
+    // Room for the longest name a UNICODE_STRING can hold.
+    std::vector<unsigned char> buffer(sizeof(UNICODE_STRING) + 65536);
+    ULONG returned = 0;
+    constexpr auto kObjectNameInformation = static_cast<OBJECT_INFORMATION_CLASS>(1);
+    if (query(file.get(), kObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &returned) != 0)
+        return {};
+    const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+    if (!name->Buffer || name->Length == 0) return {};
+    return fs::DosPathFromObjectName(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)),
+                                 [](const std::wstring& drive) {
+                                     std::wstring device(MAX_PATH, L'\0');
+                                     DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
+                                     // The answer is a list of null-terminated names; the first one counts.
+                                     device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
+                                     return device;
+                                 });
+}
+
 std::wstring OpenedPath(const FileHandle& file) {
     if (auto& hook = TestOverrides().openedPath)
         if (auto answer = hook(file.get())) return *answer;
@@ -149,9 +176,10 @@ std::wstring OpenedPath(const FileHandle& file) {
     if (length >= MAX_PATH) {
         path.resize(length);
         length = ::GetFinalPathNameByHandleW(file.get(), path.data(), length, FILE_NAME_OPENED | VOLUME_NAME_DOS);
-        if (length >= path.size()) return {};
+        if (length >= path.size()) length = 0;
     }
-    if (length == 0) return {};
+    // Wine's answer fails above MAX_PATH characters whatever the buffer; the object's own name still tells.
+    if (length == 0) return OpenedObjectPath(file);
     path.resize(length);
     constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
     if (path.starts_with(kLongPathPrefix)) path.erase(0, kLongPathPrefix.size());

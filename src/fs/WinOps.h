@@ -56,7 +56,8 @@ bool SetDeleteDisposition(const FileHandle& file);
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
 
 // The path under which the handle was opened, as the system resolved it, without a "\\?\" prefix
-// (GetFinalPathNameByHandleW, FILE_NAME_OPENED); empty when the query fails. Under Wine a path through a
+// (GetFinalPathNameByHandleW, FILE_NAME_OPENED); when that query fails (under Wine for every path longer than
+// MAX_PATH), the answer of OpenedObjectPath; empty when neither can read the name. Under Wine a path through a
 // Linux symlink resolves to the link's target here, which no other query shows.
 std::wstring OpenedPath(const FileHandle& file);
 // Puts everything written through the handle on the disk (FlushFileBuffers): ERROR_SUCCESS or the error.
@@ -64,6 +65,9 @@ DWORD FlushFile(const FileHandle& file);
 // Gives the open file (opened with DELETE access) the name target, replacing a file of that name in one step
 // (SetFileInformationByHandle, FileRenameInfo): ERROR_SUCCESS or the error; on failure nothing has moved.
 DWORD RenameOpenFile(const FileHandle& file, const std::wstring& target);
+// The handle's object name (NtQueryObject, ObjectNameInformation) as a DOS path; empty when it cannot be read
+// or names no drive letter. Under Wine it resolves Linux symlinks the same way as the query above.
+std::wstring OpenedObjectPath(const FileHandle& file);
 
 // Creates the folder and any missing parents; the caller checks the outcome separately.
 bool ForceDirectories(const std::wstring& path);

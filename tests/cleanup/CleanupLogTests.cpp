@@ -131,7 +131,7 @@ TEST(AppendCleanupLog, OpensForAppendingOnlyWithReadSharingAndWithoutFollowingAL
         return std::nullopt;
     };
     AppendCleanupLog(L"x");
-    EXPECT_EQ(seen, (std::vector<DWORD>{0x84, 1, OPEN_ALWAYS, 0x200000}));
+    EXPECT_EQ(seen, (std::vector<DWORD>{0x84, 1, CREATE_NEW, 0x200000}));
 }
 
 TEST(AppendCleanupLog, MissingLocalDataFolderCreatesNothingAnywhere) {
