@@ -1,5 +1,6 @@
 #include "cleanup/CleanupLog.h"
 #include "fs/WinOps.h"
+#include "support/FolderListing.h"
 #include "support/Environment.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
@@ -13,18 +14,6 @@ namespace {
 
 using fixture::ScopedEnvironment;
 using fixture::TempTree;
-
-std::vector<std::wstring> ListedNames(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
-    if (!listing.find) return names;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
-    return names;
-}
 
 // Wine reports a dangling Linux symlink as missing; opening it to create would create its target.
 TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
@@ -44,9 +33,9 @@ TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
     }
     EXPECT_EQ(message, L"Protokoll nicht schreibbar");
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
-    EXPECT_EQ(ListedNames(elsewhere), std::vector<std::wstring>{});
+    EXPECT_EQ(fixture::ListedNames(elsewhere), std::vector<std::wstring>{});
     // Wine lists no dangling link; the Linux side still sees it, as the only thing in the log folder.
-    EXPECT_EQ(ListedNames(tree.Path(L"local\\Ordaxo")), std::vector<std::wstring>{});
+    EXPECT_EQ(fixture::ListedNames(tree.Path(L"local\\Ordaxo")), std::vector<std::wstring>{});
     const std::string logFolder = fixture::ShellQuote(fixture::UnixPath(tree.Path(L"local\\Ordaxo")));
     ASSERT_TRUE(fixture::RunShell("cd " + logFolder + " && test -L Bereinigung.log && test ! -e Bereinigung.log && " +
                                   "test $(/bin/ls -A) = Bereinigung.log && /usr/bin/touch ../still-dangling"));

@@ -1,0 +1,25 @@
+#pragma once
+// The names a folder lists, as the program would see them through the operations layer.
+#include "fs/WinOps.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+// The names in folder, "." and ".." left out, sorted; empty when the folder cannot be listed.
+inline std::vector<std::wstring> ListedNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
+    if (!listing.find) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace fixture
