@@ -271,7 +271,7 @@ TEST(SelectionSummary, CountsTickedRowsWithFilesOnlyAfterACompleteAnalysisAndWhi
         EXPECT_EQ(total.bytes, c.bytes) << c.label;
         EXPECT_EQ(total.somethingSelected, c.selected) << c.label;
     }
-    SetFormatSettings({L',', L':'});
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     EXPECT_EQ(analysis::SelectionText({1536, true}), L"Ausgewählt: 1,50 KB");
     EXPECT_EQ(analysis::SelectionText({}), L"Ausgewählt: 0 B");
 }

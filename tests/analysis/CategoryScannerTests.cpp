@@ -218,12 +218,12 @@ TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
          1, 2},
         {"information unreadable",
          [&](win::ScopedOverrides& o, const std::wstring&) {
-             auto aimed = std::make_shared<std::vector<HANDLE>>();
-             o->onFileOpened = [=](const std::wstring& p, HANDLE h) {
-                 if (inSub(p)) aimed->push_back(h);
-             };
-             o->getFileInformation = [=](HANDLE h, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
-                 if (std::find(aimed->begin(), aimed->end(), h) != aimed->end()) return false;
+             // Keyed on the path of the file opened last (the scanner reads each file right after opening
+             // it), not on the handle: Wine hands the value of a closed handle to the next open.
+             auto opened = std::make_shared<std::wstring>();
+             o->onFileOpened = [=](const std::wstring& p, HANDLE) { *opened = p; };
+             o->getFileInformation = [=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                 if (inSub(*opened)) return false;
                  return std::nullopt;
              };
          },
@@ -254,12 +254,11 @@ TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
          1, 0},
         {"listing breaks off",
          [](win::ScopedOverrides& o, const std::wstring& s) {
-             auto aimed = std::make_shared<HANDLE>(nullptr);
-             o->onListingStarted = [=](const std::wstring& p, HANDLE h) {
-                 if (p == s + L"\\*") *aimed = h;
-             };
-             o->findNext = [=](HANDLE h) -> std::optional<DWORD> {
-                 if (h == *aimed) return ERROR_NETNAME_DELETED;
+             // The scanner lists one folder at a time: the listing that started last is the one being read.
+             auto listing = std::make_shared<std::wstring>();
+             o->onListingStarted = [=](const std::wstring& p, HANDLE) { *listing = p; };
+             o->findNext = [=](HANDLE) -> std::optional<DWORD> {
+                 if (*listing == s + L"\\*") return ERROR_NETNAME_DELETED;
                  return std::nullopt;
              };
          },

@@ -4,6 +4,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/Environment.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 #include "ui/Exception.h"
 
@@ -46,15 +47,6 @@ public:
     }
 };
 
-class ScopedDecimalComma {
-public:
-    ScopedDecimalComma() : saved_(CurrentFormatSettings()) { SetFormatSettings({L',', L':'}); }
-    ~ScopedDecimalComma() { SetFormatSettings(saved_); }
-
-private:
-    FormatSettings saved_;
-};
-
 CleanupCategory Category(const std::wstring& name, std::uint64_t totalBytes, std::uint64_t fileCount) {
     CleanupCategory category;
     category.Name = name;
@@ -84,7 +76,7 @@ std::vector<CleanupCategory> Catalogue(std::vector<CleanupCategory> rows) {
 }
 
 TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit) {
-    ScopedDecimalComma comma;
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     std::vector<CleanupCategory> categories = {
         Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
         Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
@@ -274,7 +266,7 @@ TEST(DeleteSelected, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar) {
 }
 
 TEST(ComposeCleanupSummary, CancelledRunWithRecycleBinAndErrorHasEveryLineInOrder) {
-    ScopedDecimalComma comma;
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     CleanupOutcome outcome;
     outcome.deletedCount = 12;
     outcome.deletedBytes = 3 * 1024 * 1024 + 512 * 1024;

@@ -8,9 +8,9 @@
 namespace fixture {
 
 // Drive letters the test prefix maps to folders in the build folder (see cmake/wine-prefix.sh).
-inline constexpr wchar_t kScratchDrive = L'T';   // fixed; every suite makes its own unique folders here
-inline constexpr wchar_t kFinderDrive = L'F';    // fixed; only the finder tests fill and walk it
-inline constexpr wchar_t kWindowDrive = L'G';    // fixed; for the window tests
+inline constexpr wchar_t kScratchDrive = L'T'; // fixed; every suite makes its own unique folders here
+inline constexpr wchar_t kFinderDrive = L'F';  // fixed; only the finder tests fill and walk it
+inline constexpr wchar_t kWindowDrive = L'G';  // fixed; for the window tests
 inline constexpr wchar_t kRemovableDrive = L'R';
 inline constexpr wchar_t kNetworkDrive = L'N';
 inline constexpr wchar_t kCdDrive = L'O';
@@ -40,7 +40,8 @@ private:
     std::wstring root_;
 };
 
-// The whole drive's root folder emptied now and when the guard ends (for a drive that one suite owns).
+// The whole drive's root folder emptied now and when the guard ends (for a drive that one suite owns). While
+// the guard lives, no other test process holds the same drive: a guard of another executable waits for it.
 class ClearedDrive {
 public:
     explicit ClearedDrive(wchar_t drive);
@@ -51,6 +52,7 @@ public:
 
 private:
     wchar_t drive_;
+    HANDLE owner_; // a mutex named after the drive, shared by every process of the test prefix
 };
 
 // Reads a whole file; empty when it cannot be read.
