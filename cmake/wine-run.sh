@@ -37,7 +37,7 @@ if [ -n "${ORDAXO_TEST_DESKTOP:-}" ] && [ "$(cat "$desktop_marker" 2>/dev/null)"
     cat >"$WINEPREFIX/drive_c/desktop-$name.reg" <<REG
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\AppDefaults\$name.exe\Explorer]
+[HKEY_CURRENT_USER\Software\Wine\AppDefaults\\$name.exe\Explorer]
 "Desktop"="$name"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]

@@ -172,8 +172,7 @@ TEST_F(AnalysisRun, CancelSeenBeforeTheFourthCategoryLeavesItAndTheRestUntouched
 }
 
 TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {
-    for (int i = 0; i < 130; ++i)
-        profile.tree.File(L"Local\\Temp\\f" + std::to_wstring(i), 1);
+    profile.tree.Files(L"Local\\Temp", 130, 1);
     bool queried = false;
     overrides->queryRecycleBin = [&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
         queried = true;

@@ -317,8 +317,7 @@ TEST_F(CategoryScanner, OrdinaryModeWalksTheSameFolderWhole) {
 
 TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 300; ++i)
-        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    tree.Files(L"Temp", 300, 2, "f%g.tmp");
     std::vector<std::uint64_t> countsAtPumps;
     CleanupCategory category;
     category.Path = root;
@@ -331,8 +330,7 @@ TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) 
 
 TEST_F(CategoryScanner, CancelSeenAtTheFirstPumpLeavesTheCountsAfter128Entries) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 300; ++i)
-        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    tree.Files(L"Temp", 300, 2, "f%g.tmp");
     int entriesRead = 0;
     overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
         ++entriesRead;
@@ -376,8 +374,7 @@ TEST_F(CategoryScanner, CancelBeforeTheWalkReadsNothing) {
 
 TEST_F(CategoryScanner, ErrorDuringAPumpLeavesNoHandleOpen) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 130; ++i)
-        tree.File(L"Temp\\sub\\f" + std::to_wstring(i) + L".tmp", 1);
+    tree.Files(L"Temp\\sub", 130, 1, "f%g.tmp");
     onPump = [] { throw std::bad_alloc(); };
     EXPECT_THROW(Scan(root), std::bad_alloc);
     // TearDown checks that the listing's handle was closed on the way out.

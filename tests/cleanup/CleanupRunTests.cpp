@@ -59,8 +59,7 @@ CleanupCategory Category(const std::wstring& name, std::uint64_t totalBytes, std
 CleanupCategory FilledCategory(const TempTree& tree, const std::wstring& name, int count, std::uint64_t size = 1) {
     CleanupCategory category = Category(name, 0, 0);
     category.Path = tree.Folder(name);
-    for (int i = 0; i < count; ++i) {
-        std::wstring path = tree.File(name + L"\\f" + std::to_wstring(i) + L".tmp", size);
+    for (const std::wstring& path : tree.Files(name, count, size, "f%g.tmp")) {
         category.Files.push_back(Capture(path));
         category.TotalBytes += size;
     }

@@ -85,6 +85,28 @@ std::wstring TempTree::FileWithBytes(std::wstring_view relative, std::string_vie
     return path;
 }
 
+std::vector<std::wstring> TempTree::Files(std::wstring_view folder, int count, std::uint64_t size,
+                                          const std::string& namePattern) const {
+    const std::wstring parent = Folder(folder);
+    Require(MakeFiles(parent, count, size, namePattern), "cannot make fixture files");
+    // The same names as seq gives them (the pattern is plain ASCII).
+    const std::wstring pattern(namePattern.begin(), namePattern.end());
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= count; ++i) {
+        wchar_t name[MAX_PATH];
+        swprintf(name, MAX_PATH, pattern.c_str(), static_cast<double>(i));
+        paths.push_back(parent + L"\\" + name);
+    }
+    return paths;
+}
+
+bool MakeFiles(const std::wstring& folder, int count, std::uint64_t size, const std::string& namePattern) {
+    const std::string unixFolder = ShellQuote(UnixPath(folder));
+    return RunShell("mkdir -p " + unixFolder + " && cd " + unixFolder + " && /usr/bin/seq -f " +
+                    ShellQuote(namePattern) + " 1 " + std::to_string(count) +
+                    " | /usr/bin/xargs /usr/bin/truncate -s " + std::to_string(size));
+}
+
 std::wstring TempTree::HardLink(std::wstring_view existing, std::wstring_view relative) const {
     std::wstring path = Path(relative);
     MakeFolders(ParentOf(path));

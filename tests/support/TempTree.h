@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fixture {
 
@@ -32,6 +33,10 @@ public:
     // A file of the given size (sparse beyond its first bytes, so large sizes cost no disk space).
     std::wstring File(std::wstring_view relative, std::uint64_t size = 0, DWORD attributes = 0) const;
     std::wstring FileWithBytes(std::wstring_view relative, std::string_view bytes) const;
+    // count files of the given size (zeros, sparse) in the folder, named by a seq pattern for the numbers 1 to
+    // count ("f%g.tmp": f1.tmp, f2.tmp, ...), made in one shell call instead of one Windows call each.
+    std::vector<std::wstring> Files(std::wstring_view folder, int count, std::uint64_t size,
+                                    const std::string& namePattern = "f%g") const;
     std::wstring HardLink(std::wstring_view existing, std::wstring_view relative) const;
     // A Linux symbolic link (Wine lists a link to a folder as a reparse point).
     std::wstring Symlink(const std::wstring& target, std::wstring_view relative) const;
@@ -54,6 +59,9 @@ private:
     wchar_t drive_;
     HANDLE owner_; // a mutex named after the drive, shared by every process of the test prefix
 };
+
+// What TempTree::Files does, for any folder (made if missing); false when the shell call failed.
+bool MakeFiles(const std::wstring& folder, int count, std::uint64_t size, const std::string& namePattern);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadBytes(const std::wstring& path);
