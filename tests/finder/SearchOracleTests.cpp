@@ -35,8 +35,7 @@ GeneratedTree Generate(std::uint64_t threshold) {
                            "Filme",
                            "Program Files",
                            "ordner",
-                           "Gr\xC3\xB6\xC3\x9F"
-                           "e",
+                           "Gr\xC3\xB6\xC3\x9F\x65", // "Große" in UTF-8
                            "windows.old",
                            "Musik"};
     const std::uint64_t sizes[] = {
