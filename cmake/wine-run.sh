@@ -4,6 +4,8 @@
 #   T: fixed scratch drive for fixture trees   F: fixed drive only the finder tests walk   G: fixed, for window tests
 #   R: removable   N: network   O: CD drive   Y: a CD drive holding a few Unix tools that tests use to make links
 # Every executable gets its own HOME and XDG_DATA_HOME, so its recycle bin (the XDG trash) is its own.
+# ORDAXO_TEST_DESKTOP=<width>x<height> (set by ctest for the window tests) runs the executable in a Wine virtual
+# desktop of its own; ORDAXO_WINE_DESKTOP=<width>x<height> starts it through a named desktop for screenshots.
 set -euo pipefail
 
 exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -25,6 +27,28 @@ export XDG_CONFIG_HOME="$HOME/.config"
 export XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 "$here/wine-prefix.sh" "$build/wine"
+
+# Wine destroys a shown top-level X window only after about two seconds; in a virtual desktop the windows are
+# drawn inside one X window and go at once, and no other executable sees them. Wine chooses the desktop by
+# the executable's name, so the keys are written once per executable and prefix (and taken away again when
+# the executable runs without a desktop). Programs it starts, such as Ordaxo.exe, share its desktop.
+desktop_marker="$WINEPREFIX/desktop-$name"
+if [ -n "${ORDAXO_TEST_DESKTOP:-}" ] && [ "$(cat "$desktop_marker" 2>/dev/null)" != "$ORDAXO_TEST_DESKTOP" ]; then
+    cat >"$WINEPREFIX/drive_c/desktop-$name.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\AppDefaults\\$name.exe\Explorer]
+"Desktop"="$name"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"$name"="$ORDAXO_TEST_DESKTOP"
+REG
+    wine regedit /S "C:\\desktop-$name.reg" >/dev/null 2>&1 </dev/null
+    echo "$ORDAXO_TEST_DESKTOP" >"$desktop_marker"
+elif [ -z "${ORDAXO_TEST_DESKTOP:-}" ] && [ -f "$desktop_marker" ]; then
+    wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$name.exe\\Explorer" /v Desktop /f >/dev/null 2>&1 </dev/null || true
+    rm -f "$desktop_marker"
+fi
 
 cd "$build/wine/drives/t"
 if [ -n "${ORDAXO_WINE_DESKTOP:-}" ]; then

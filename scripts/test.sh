@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Fresh Debian machine: installs what is missing, builds everything and runs the whole test suite under Wine.
+# Fresh Debian machine: installs what is missing, builds everything with GCC (mingw-w64) and with clang and
+# runs the whole test suite of each under Wine, then checks the sources' format.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
-cmake --build --preset wine -j "$(nproc)"
-if [ -n "${DISPLAY:-}" ]; then
-    ctest --preset wine
-else
-    # Window tests need an X server; Xvfb stands in where there is no display.
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset wine
-fi
+cmake --preset clang >/dev/null
+
+# Window tests need an X server; Xvfb stands in where there is no display.
+run_tests() {
+    if [ -n "${DISPLAY:-}" ]; then
+        ctest --preset "$1"
+    else
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$1"
+    fi
+}
+
+for preset in wine clang; do
+    echo "== $preset: build and test"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    run_tests "$preset"
+done
+
+echo "== format"
+bash scripts/format-check.sh

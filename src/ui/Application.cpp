@@ -79,7 +79,7 @@ void Application::ProcessMessages() {
     }
 }
 
-void Application::MainFormDestroyed(Form& form) {
+void Application::MainFormDestroyed(Form& /*form*/) {
     terminated_ = true;
     if (running_) PostQuitMessage(0);
 }

@@ -185,6 +185,8 @@ ATOM Container::RegisterContainerClass(const wchar_t* className) {
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = ContainerProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
+    // The program's own icon (resource 1 of Ordaxo.rc) in the title bar and the taskbar; none in test executables.
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = WhiteBrush();
     windowClass.lpszClassName = className;

@@ -96,8 +96,8 @@ protected:
     virtual void ApplyFont();
 
     // Notifications from the container (WM_COMMAND code, WM_NOTIFY) and colours (WM_CTLCOLOR*).
-    virtual void HandleCommand(WORD code) {}
-    virtual LRESULT HandleNotify(const NMHDR& header, bool& handled) { return 0; }
+    virtual void HandleCommand(WORD /*code*/) {}
+    virtual LRESULT HandleNotify(const NMHDR& /*header*/, bool& /*handled*/) { return 0; }
     virtual COLORREF TextColour() const { return GetSysColor(COLOR_WINDOWTEXT); }
 
     HWND handle_ = nullptr;
@@ -133,7 +133,9 @@ protected:
     friend class Control;
     static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Messages the concrete container handles itself; return true when done.
-    virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
+    virtual bool HandleMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
+        return false;
+    }
     void Attach(HWND window);
     void Detach();
     void SetDesignClientSize(SIZE size) { designClient_ = size; }

@@ -163,8 +163,7 @@ TEST_F(AnalysisRun, CancelSeenBeforeTheFourthCategoryLeavesItAndTheRestUntouched
 }
 
 TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {
-    for (int i = 0; i < 130; ++i)
-        profile.tree.File(L"Local\\Temp\\f" + std::to_wstring(i), 1);
+    profile.tree.Files(L"Local\\Temp", 130, 1);
     bool queried = false;
     overrides->queryRecycleBin = [&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
         queried = true;
@@ -262,7 +261,7 @@ TEST(SelectionSummary, CountsTickedRowsWithFilesOnlyAfterACompleteAnalysisAndWhi
         EXPECT_EQ(total.bytes, c.bytes) << c.label;
         EXPECT_EQ(total.somethingSelected, c.selected) << c.label;
     }
-    SetFormatSettings({L',', L':'});
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     EXPECT_EQ(analysis::SelectionText({1536, true}), L"Ausgewählt: 1,50 KB");
     EXPECT_EQ(analysis::SelectionText({}), L"Ausgewählt: 0 B");
 }

@@ -2,7 +2,7 @@
 
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
-#include "support/FormatSettingsGuard.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -218,12 +218,12 @@ TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
          1, 2},
         {"information unreadable",
          [&](win::ScopedOverrides& o, const std::wstring&) {
-             auto aimed = std::make_shared<std::vector<HANDLE>>();
-             o->onFileOpened = [=](const std::wstring& p, HANDLE h) {
-                 if (inSub(p)) aimed->push_back(h);
-             };
-             o->getFileInformation = [=](HANDLE h, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
-                 if (std::find(aimed->begin(), aimed->end(), h) != aimed->end()) return false;
+             // Keyed on the path of the file opened last (the scanner reads each file right after opening
+             // it), not on the handle: Wine hands the value of a closed handle to the next open.
+             auto opened = std::make_shared<std::wstring>();
+             o->onFileOpened = [=](const std::wstring& p, HANDLE) { *opened = p; };
+             o->getFileInformation = [=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                 if (inSub(*opened)) return false;
                  return std::nullopt;
              };
          },
@@ -254,12 +254,11 @@ TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
          1, 0},
         {"listing breaks off",
          [](win::ScopedOverrides& o, const std::wstring& s) {
-             auto aimed = std::make_shared<HANDLE>(nullptr);
-             o->onListingStarted = [=](const std::wstring& p, HANDLE h) {
-                 if (p == s + L"\\*") *aimed = h;
-             };
-             o->findNext = [=](HANDLE h) -> std::optional<DWORD> {
-                 if (h == *aimed) return ERROR_NETNAME_DELETED;
+             // The scanner lists one folder at a time: the listing that started last is the one being read.
+             auto listing = std::make_shared<std::wstring>();
+             o->onListingStarted = [=](const std::wstring& p, HANDLE) { *listing = p; };
+             o->findNext = [=](HANDLE) -> std::optional<DWORD> {
+                 if (*listing == s + L"\\*") return ERROR_NETNAME_DELETED;
                  return std::nullopt;
              };
          },
@@ -318,8 +317,7 @@ TEST_F(CategoryScanner, OrdinaryModeWalksTheSameFolderWhole) {
 
 TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 300; ++i)
-        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    tree.Files(L"Temp", 300, 2, "f%g.tmp");
     std::vector<std::uint64_t> countsAtPumps;
     CleanupCategory category;
     category.Path = root;
@@ -331,8 +329,7 @@ TEST_F(CategoryScanner, PumpsAfterEvery128ClassifiedEntriesAndAfterEachListing) 
 
 TEST_F(CategoryScanner, CancelSeenAtTheFirstPumpLeavesTheCountsAfter128Entries) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 300; ++i)
-        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 2);
+    tree.Files(L"Temp", 300, 2, "f%g.tmp");
     int entriesRead = 0;
     overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
         ++entriesRead;
@@ -376,8 +373,7 @@ TEST_F(CategoryScanner, CancelBeforeTheWalkReadsNothing) {
 
 TEST_F(CategoryScanner, ErrorDuringAPumpLeavesNoHandleOpen) {
     const std::wstring root = tree.Folder(L"Temp");
-    for (int i = 0; i < 130; ++i)
-        tree.File(L"Temp\\sub\\f" + std::to_wstring(i) + L".tmp", 1);
+    tree.Files(L"Temp\\sub", 130, 1, "f%g.tmp");
     onPump = [] { throw std::bad_alloc(); };
     EXPECT_THROW(Scan(root), std::bad_alloc);
     // TearDown checks that the listing's handle was closed on the way out.

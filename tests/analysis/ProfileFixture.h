@@ -4,6 +4,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/Environment.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
 #include <windows.h>
@@ -18,7 +19,6 @@ public:
         : local(tree.Folder(L"Local")), programData(tree.Folder(L"ProgramData")), windows(tree.Folder(L"Windows")),
           localEnvironment_(L"LOCALAPPDATA", local), programDataEnvironment_(L"ProgramData", programData) {
         overrides_->windowsDirectory = [folder = windows]() -> std::optional<std::wstring> { return folder; };
-        fs::SetFormatSettings({L',', L':'});
     }
 
     // A path below local application data, e.g. L"Temp\\a.tmp".
@@ -33,6 +33,7 @@ private:
     ScopedEnvironment localEnvironment_;
     ScopedEnvironment programDataEnvironment_;
     win::ScopedOverrides overrides_;
+    ScopedFormatSettings format_{kGermanFormat};
 };
 
 // The names of a folder's entries in the order the file system lists them, without "." and "..".

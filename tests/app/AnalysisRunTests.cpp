@@ -196,8 +196,7 @@ TEST_F(AnalysisWindow, CloseAttemptDuringTheRunCancelsItAndKeepsTheWindowOpen) {
 }
 
 TEST_F(AnalysisWindow, CancelDuringAScanShowsThatCategoryAsCancelled) {
-    for (int i = 0; i < 140; ++i)
-        profile.tree.File(L"Local\\Temp\\many\\f" + std::to_wstring(i), 1);
+    profile.tree.Files(L"Local\\Temp\\many", 140, 1);
     TForm1& f = Form();
     // The first listing of the many-files folder: its 128th entry brings the next dispatch.
     overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) {

@@ -229,9 +229,7 @@ TEST_F(CleanupWindow, LogFailureEndsTheSummaryWithItsMessage) {
 }
 
 TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRestUncounted) {
-    std::vector<std::wstring> more;
-    for (int i = 0; i < 38; ++i)
-        more.push_back(profile.tree.File(L"Local\\Temp\\m" + std::to_wstring(i) + L".tmp", 1));
+    const std::vector<std::wstring> more = profile.tree.Files(L"Local\\Temp", 38, 1, "m%g.tmp");
     std::vector<std::wstring> dumps = {profile.tree.File(L"Local\\CrashDumps\\x.dmp", 5)};
     AnalyseAndTick({0, 2, 5});
     TForm1& f = Form();

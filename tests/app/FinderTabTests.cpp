@@ -3,6 +3,7 @@
 #include "finder/DriveFixtures.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
 
@@ -64,9 +65,6 @@ double Megabytes(const ui::ListView& list, int row) {
 // The window with drive G: chosen, emptied before and after, and sizes written with a decimal comma.
 class FinderTab : public ::testing::Test {
 protected:
-    FinderTab() : savedFormat_(CurrentFormatSettings()) { SetFormatSettings({L',', L':'}); }
-    ~FinderTab() override { SetFormatSettings(savedFormat_); }
-
     void SetUp() override {
         harness_ = std::make_unique<FormHarness>();
         harness_->ClickTab(1);
@@ -92,7 +90,7 @@ protected:
     fixture::TempTree tree_{fixture::kWindowDrive};
 
 private:
-    FormatSettings savedFormat_;
+    fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
     std::unique_ptr<FormHarness> harness_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/FormatSettings.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,33 @@ LOGFONTW FontOf(const ui::Control& control) {
     auto handle = reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
     GetObjectW(handle, sizeof font, &font);
     return font;
+}
+
+// The first top-level window of the process with the class (any when null) and the caption. A check for
+// windows stays within one process: other test executables show their own windows at the same time.
+HWND FindProcessWindow(DWORD process, const wchar_t* className, const wchar_t* caption, bool visibleOnly = false) {
+    struct Search {
+        DWORD process;
+        const wchar_t* className;
+        const wchar_t* caption;
+        bool visibleOnly;
+        HWND found = nullptr;
+    } search{process, className, caption, visibleOnly};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            if (owner != s->process || wcscmp(text, s->caption) != 0) return TRUE;
+            if (s->visibleOnly && !IsWindowVisible(window)) return TRUE;
+            if (s->className && lstrcmpiW(ClassOf(window).c_str(), s->className) != 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 SIZE ClientSize(HWND window) {
@@ -499,7 +527,7 @@ TEST(StartUpGuard, ShowsTheProgramsExceptionOrAnEmptyOneAndReturnsZero) {
 }
 
 TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
-    FormatSettings saved = CurrentFormatSettings();
+    fixture::ScopedFormatSettings saved; // the start-up reads the regional settings
     std::vector<ui::MessageBoxRequest> boxes;
     ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
         boxes.push_back(r);
@@ -513,9 +541,8 @@ TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
     EXPECT_EQ(RunGuarded(StartProgram), 0); // returns instead of entering the message loop
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Umgebung nicht lesbar.");
-    EXPECT_EQ(FindWindowW(L"TForm1", L"Ordaxo 0.4 BETA"), nullptr);
+    EXPECT_EQ(FindProcessWindow(GetCurrentProcessId(), L"TForm1", L"Ordaxo 0.4 BETA"), nullptr);
     EXPECT_EQ(ui::App().MainForm(), nullptr);
-    SetFormatSettings(saved);
 }
 
 // ---- system-drive summary ----
@@ -532,12 +559,7 @@ struct DriveCase {
 
 class DriveSummary : public ::testing::TestWithParam<DriveCase> {
 protected:
-    void SetUp() override {
-        saved_ = CurrentFormatSettings();
-        SetFormatSettings({L',', L':'});
-    }
-    void TearDown() override { SetFormatSettings(saved_); }
-    FormatSettings saved_;
+    fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
 };
 
 const ULONGLONG kGiB = 1024ull * 1024 * 1024;
@@ -575,7 +597,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriveSummary,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveSummaryRefresh, FiguresChangeWithoutARestart) {
-    SetFormatSettings({L',', L':'});
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     ULONGLONG free = 1 * kGiB;
     win::ScopedOverrides o;
     o->getDiskFreeSpace = [&](const std::wstring&, win::DiskSpace& space) -> std::optional<bool> {
@@ -688,7 +710,7 @@ TEST(RealMessageBox, AppearsAsAWindowAndCanBeAnsweredFromOutside) {
     std::thread outsider([&] {
         for (int i = 0; i < 200 && !answered; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            HWND box = FindWindowW(L"#32770", title.c_str());
+            HWND box = FindProcessWindow(GetCurrentProcessId(), L"#32770", title.c_str());
             if (!box) continue;
             EnumChildWindows(
                 box,
@@ -811,29 +833,39 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
 
 namespace {
 
-struct FoundWindow {
-    DWORD process;
-    HWND window = nullptr;
-};
+// The program started as a second process; ended if still running, and its handles closed, on every way
+// out of the test.
+class StartedProgram {
+public:
+    explicit StartedProgram(const wchar_t* path) {
+        std::wstring command = L"\"" + std::wstring(path) + L"\"";
+        STARTUPINFOW startup{sizeof startup};
+        if (!CreateProcessW(path, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
+            error_ = GetLastError();
+            info_ = {};
+        }
+    }
+    ~StartedProgram() {
+        if (!info_.hProcess) return;
+        if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(info_.hProcess, 1);
+            WaitForSingleObject(info_.hProcess, 5000);
+        }
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
 
-HWND FindProgramWindow(DWORD process) {
-    FoundWindow found{process};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            auto* f = reinterpret_cast<FoundWindow*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t caption[64] = {};
-            GetWindowTextW(window, caption, 64);
-            if (owner == f->process && IsWindowVisible(window) && wcscmp(caption, L"Ordaxo 0.4 BETA") == 0) {
-                f->window = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.window;
-}
+    bool Started() const { return info_.hProcess != nullptr; }
+    DWORD StartError() const { return error_; }
+    HANDLE Process() const { return info_.hProcess; }
+    DWORD Id() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_{};
+    DWORD error_ = 0;
+};
 
 std::vector<std::pair<std::wstring, std::wstring>> ChildCaptions(HWND window) {
     std::vector<std::pair<std::wstring, std::wstring>> children;
@@ -854,16 +886,12 @@ std::vector<std::pair<std::wstring, std::wstring>> ChildCaptions(HWND window) {
 
 TEST(EndToEnd, ProgramShowsItsWindowToAnotherProcessAndClosesOnRequest) {
     // The build copies Ordaxo.exe onto the test prefix's drive Y:.
-    std::wstring command = L"\"Y:\\Ordaxo.exe\"";
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(L"Y:\\Ordaxo.exe", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process))
-        << GetLastError();
+    StartedProgram program(L"Y:\\Ordaxo.exe");
+    ASSERT_TRUE(program.Started()) << program.StartError();
     HWND window = nullptr;
     for (int i = 0; i < 400 && !window; ++i) {
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-        window = FindProgramWindow(process.dwProcessId);
+        if (WaitForSingleObject(program.Process(), 50) == WAIT_OBJECT_0) break;
+        window = FindProcessWindow(program.Id(), nullptr, L"Ordaxo 0.4 BETA", true);
     }
     ASSERT_NE(window, nullptr) << "no window with the program's caption";
     // Give the window a moment to finish its start-up before reading it.
@@ -888,11 +916,8 @@ TEST(EndToEnd, ProgramShowsItsWindowToAnotherProcessAndClosesOnRequest) {
     EXPECT_TRUE(has(L"SysTabControl32", L""));
     EXPECT_TRUE(has(L"SysListView32", L""));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 20000), WAIT_OBJECT_0);
     DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
+    GetExitCodeProcess(program.Process(), &exitCode);
     EXPECT_EQ(exitCode, 0u);
-    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 }

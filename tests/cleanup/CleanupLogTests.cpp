@@ -2,6 +2,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/Environment.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 #include "core/Exception.h"
 
@@ -36,17 +37,6 @@ SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD seco
     return t;
 }
 
-class ScopedFormatSettings {
-public:
-    explicit ScopedFormatSettings(FormatSettings settings) : saved_(CurrentFormatSettings()) {
-        SetFormatSettings(settings);
-    }
-    ~ScopedFormatSettings() { SetFormatSettings(saved_); }
-
-private:
-    FormatSettings saved_;
-};
-
 // The log's failure message, or empty when the record was written.
 std::wstring FailureOf(const std::function<std::wstring()>& append) {
     try {
@@ -58,7 +48,7 @@ std::wstring FailureOf(const std::function<std::wstring()>& append) {
 }
 
 TEST(CleanupLogRecord, IsTimestampCrLfSummaryWithBareLineFeedsAndAnEmptyLineInUtf8WithoutBom) {
-    ScopedFormatSettings settings({L',', L'.'});
+    fixture::ScopedFormatSettings settings({L',', L'.'});
     std::string record = CleanupLogRecord(kSummary, At(2026, 3, 7, 9, 5, 3));
 
     EXPECT_EQ(record, "2026-03-07 09.05.03\r\n"
@@ -68,7 +58,7 @@ TEST(CleanupLogRecord, IsTimestampCrLfSummaryWithBareLineFeedsAndAnEmptyLineInUt
 }
 
 TEST(CleanupLogRecord, HoursRunFromZeroToTwentyThree) {
-    ScopedFormatSettings settings({L',', L':'});
+    fixture::ScopedFormatSettings settings(fixture::kGermanFormat);
     EXPECT_EQ(CleanupLogRecord(L"x", At(2026, 12, 31, 23, 59, 58)), "2026-12-31 23:59:58\r\nx\r\n\r\n");
     EXPECT_EQ(CleanupLogRecord(L"x", At(999, 1, 1, 0, 0, 0)), "0999-01-01 00:00:00\r\nx\r\n\r\n");
 }
@@ -125,7 +115,7 @@ TEST(AppendCleanupLog, OpensForAppendingOnlyWithReadSharingAndWithoutFollowingAL
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
     win::ScopedOverrides o;
     std::vector<DWORD> seen;
-    o->createFile = [&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+    o->createFile = [&](const std::wstring&, DWORD access, DWORD share, DWORD disposition,
                         DWORD flags) -> std::optional<DWORD> {
         seen = {access, share, disposition, flags};
         return std::nullopt;
@@ -174,8 +164,9 @@ TEST_P(LogFailure, RaisesItsMessageAndLeavesAnExistingLogUnchanged) {
     EXPECT_EQ(FailureOf([] { return AppendCleanupLog(kSummary); }), GetParam().message);
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     std::wstring log = tree.Path(L"local\\Ordaxo\\Bereinigung.log");
-    if (fixture::Exists(log) && !(::GetFileAttributesW(log.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+    if (fixture::Exists(log) && !(::GetFileAttributesW(log.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
         EXPECT_EQ(fixture::ReadBytes(log), "old record\r\n\r\n");
+    }
     // Nothing went through a link into the folder behind it.
     EXPECT_FALSE(fixture::Exists(tree.Path(L"elsewhere\\Bereinigung.log")));
     EXPECT_FALSE(fixture::Exists(tree.Path(L"elsewhere\\Ordaxo\\Bereinigung.log")));

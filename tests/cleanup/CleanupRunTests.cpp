@@ -6,6 +6,7 @@
 #include "support/Environment.h"
 #include "core/Exception.h"
 #include "support/RecordingHost.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +46,6 @@ public:
     std::vector<int> Progress() const { return progress; }
 };
 
-class ScopedDecimalComma {
-public:
-    ScopedDecimalComma() : saved_(CurrentFormatSettings()) { SetFormatSettings({L',', L':'}); }
-    ~ScopedDecimalComma() { SetFormatSettings(saved_); }
-
-private:
-    FormatSettings saved_;
-};
-
 CleanupCategory Category(const std::wstring& name, std::uint64_t totalBytes, std::uint64_t fileCount) {
     CleanupCategory category;
     category.Name = name;
@@ -66,8 +58,7 @@ CleanupCategory Category(const std::wstring& name, std::uint64_t totalBytes, std
 CleanupCategory FilledCategory(const TempTree& tree, const std::wstring& name, int count, std::uint64_t size = 1) {
     CleanupCategory category = Category(name, 0, 0);
     category.Path = tree.Folder(name);
-    for (int i = 0; i < count; ++i) {
-        std::wstring path = tree.File(name + L"\\f" + std::to_wstring(i) + L".tmp", size);
+    for (const std::wstring& path : tree.Files(name, count, size, "f%g.tmp")) {
         category.Files.push_back(Capture(path));
         category.TotalBytes += size;
     }
@@ -83,7 +74,7 @@ std::vector<CleanupCategory> Catalogue(std::vector<CleanupCategory> rows) {
 }
 
 TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit) {
-    ScopedDecimalComma comma;
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     std::vector<CleanupCategory> categories = {
         Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
         Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
@@ -273,7 +264,7 @@ TEST(DeleteSelected, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar) {
 }
 
 TEST(ComposeCleanupSummary, CancelledRunWithRecycleBinAndErrorHasEveryLineInOrder) {
-    ScopedDecimalComma comma;
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     CleanupOutcome outcome;
     outcome.deletedCount = 12;
     outcome.deletedBytes = 3 * 1024 * 1024 + 512 * 1024;

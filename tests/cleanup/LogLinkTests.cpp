@@ -33,9 +33,9 @@ TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
     }
     EXPECT_EQ(message, L"Protokoll nicht schreibbar");
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
-    EXPECT_EQ(fixture::ListedNames(elsewhere), std::vector<std::wstring>{});
+    EXPECT_EQ(fixture::SortedNames(elsewhere), std::vector<std::wstring>{});
     // Wine lists no dangling link; the Linux side still sees it, as the only thing in the log folder.
-    EXPECT_EQ(fixture::ListedNames(tree.Path(L"local\\Ordaxo")), std::vector<std::wstring>{});
+    EXPECT_EQ(fixture::SortedNames(tree.Path(L"local\\Ordaxo")), std::vector<std::wstring>{});
     const std::string logFolder = fixture::ShellQuote(fixture::UnixPath(tree.Path(L"local\\Ordaxo")));
     ASSERT_TRUE(fixture::RunShell("cd " + logFolder + " && test -L Bereinigung.log && test ! -e Bereinigung.log && " +
                                   "test $(/bin/ls -A) = Bereinigung.log && /usr/bin/touch ../still-dangling"));

@@ -3,6 +3,7 @@
 // drive choices, and sparse files made on the Linux side (thousands in one shell call instead of one
 // Windows call each).
 #include "fs/WinOps.h"
+#include "support/TempTree.h"
 #include "support/UnixTools.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,7 @@ private:
 
 // count sparse files named f00001, f00002, ... of the given size in the folder (made if missing).
 inline void MakeSparseFiles(const std::wstring& folder, int count, std::uint64_t size) {
-    const std::string unixFolder = fixture::ShellQuote(fixture::UnixPath(folder));
-    ASSERT_TRUE(fixture::RunShell("mkdir -p " + unixFolder + " && cd " + unixFolder + " && /usr/bin/seq -f f%05g 1 " +
-                                  std::to_string(count) + " | /usr/bin/xargs /usr/bin/truncate -s " +
-                                  std::to_string(size)));
+    ASSERT_TRUE(fixture::MakeFiles(folder, count, size, "f%05g"));
 }
 
 // One sparse file at a Windows path (also where a fixture tree cannot reach: a drive root).

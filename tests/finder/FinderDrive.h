@@ -2,7 +2,7 @@
 // The finder suite's own fixed drive, emptied before and after each test, with sizes written with a
 // decimal comma.
 #include "DriveFixtures.h"
-#include "fs/FormatSize.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,12 @@ namespace finder_test {
 
 class FinderDrive : public ::testing::Test {
 protected:
-    FinderDrive() : saved_(fs::CurrentFormatSettings()) { fs::SetFormatSettings({L',', L':'}); }
-    ~FinderDrive() override { fs::SetFormatSettings(saved_); }
-
     std::wstring Root() const { return drive_.Root(); }
 
     fixture::ClearedDrive drive_{fixture::kFinderDrive};
 
 private:
-    fs::FormatSettings saved_;
+    fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
 };
 
 } // namespace finder_test

@@ -3,7 +3,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/FolderListing.h"
-#include "support/FormatSettingsGuard.h"
+#include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -91,14 +91,14 @@ TEST_F(ExportHits, WritesTheCsvUnderTheChosenNameAndNothingElse) {
     EXPECT_TRUE(result.Written);
     EXPECT_EQ(result.Reason, L"");
     EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
-    EXPECT_EQ(fixture::ListedNames(tree.Root()), (std::vector<std::wstring>{L"Große Dateien 2026-03-07.csv"}));
+    EXPECT_EQ(fixture::SortedNames(tree.Root()), (std::vector<std::wstring>{L"Große Dateien 2026-03-07.csv"}));
 }
 
 TEST_F(ExportHits, ReplacesAnOlderFileOfTheSameNameWhole) {
     const std::wstring target = tree.FileWithBytes(L"liste.csv", std::string(5000, 'x'));
     ASSERT_TRUE(finder::ExportHits(kHits, target).Written);
     EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
-    EXPECT_EQ(fixture::ListedNames(tree.Root()), (std::vector<std::wstring>{L"liste.csv"}));
+    EXPECT_EQ(fixture::SortedNames(tree.Root()), (std::vector<std::wstring>{L"liste.csv"}));
 }
 
 TEST_F(ExportHits, ManyHitsArriveWholeThroughSeveralWrites) {
@@ -195,12 +195,12 @@ TEST_P(ExportFailure, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
         hits.push_back({L"T:\\Daten\\datei" + std::to_wstring(i) + L".bin", 4096});
     {
         win::FileHandle held = GetParam().arrange(tree, overrides, target);
-        const std::vector<std::wstring> before = fixture::ListedNames(tree.Root());
+        const std::vector<std::wstring> before = fixture::SortedNames(tree.Root());
 
         const finder::ExportResult result = finder::ExportHits(hits, target);
         EXPECT_FALSE(result.Written);
         EXPECT_EQ(result.Reason, GetParam().reason);
-        EXPECT_EQ(fixture::ListedNames(tree.Root()), before) << "a temporary file was left or the old file went";
+        EXPECT_EQ(fixture::SortedNames(tree.Root()), before) << "a temporary file was left or the old file went";
     }
     fixture::SetAttributes(tree.Path(L"liste.csv"), 0);
     EXPECT_EQ(fixture::ReadBytes(tree.Path(L"liste.csv")), old);

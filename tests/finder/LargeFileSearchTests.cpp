@@ -89,7 +89,7 @@ TEST(ExcludedFolderNames, MatchWholeNamesAndTheWinPrefixAfterLowerCasing) {
 }
 
 TEST(SearchSummary, OutcomeFollowsErrorThenCancelThenLimit) {
-    SetFormatSettings({L',', L':'});
+    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     SearchState state;
     state.Hits.resize(3);
     state.HitBytes = 3 * k100MB;
@@ -264,13 +264,13 @@ TEST_F(LargeFileSearch, ListingThatBreaksOffIsOneSkipKeepsWhatWasReadAndTheWalkG
     MakeSparseFiles(tree.Path(L"broken"), 6, k100MB);
     const std::wstring other = tree.File(L"other\\big.bin", k100MB);
     win::ScopedOverrides overrides;
-    HANDLE broken = nullptr;
+    // The search lists one folder at a time, so the listing that started last is the one being read. (Not
+    // the find handle: Wine hands the value of a closed one to the next listing.)
+    std::wstring listing;
     int readInBroken = 0;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE find) {
-        if (pattern == tree.Path(L"broken\\*")) broken = find;
-    };
-    overrides->findNext = [&](HANDLE find) -> std::optional<DWORD> {
-        if (find != broken) return std::nullopt;
+    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listing = pattern; };
+    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
+        if (listing != tree.Path(L"broken\\*")) return std::nullopt;
         if (++readInBroken < 5) return std::nullopt;
         return ERROR_NOT_READY; // the fifth read fails: five of the eight entries were read
     };

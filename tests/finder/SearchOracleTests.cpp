@@ -36,8 +36,7 @@ GeneratedTree Generate(std::uint64_t threshold) {
                            "Filme",
                            "Program Files",
                            "ordner",
-                           "Gr\xC3\xB6\xC3\x9F"
-                           "e",
+                           "Gr\xC3\xB6\xC3\x9F\x65", // "Große" in UTF-8
                            "windows.old",
                            "Musik"};
     const std::uint64_t sizes[] = {
@@ -59,11 +58,11 @@ GeneratedTree Generate(std::uint64_t threshold) {
 std::string BuildScript(const std::string& root, const GeneratedTree& tree) {
     std::string script = "cd " + fixture::ShellQuote(root) + " && mkdir -p";
     for (const std::string& folder : tree.folders)
-        script += " " + fixture::ShellQuote(folder);
+        script.append(" ").append(fixture::ShellQuote(folder));
     for (const auto& [size, files] : tree.filesBySize) {
         script += " && /usr/bin/truncate -s " + std::to_string(size);
         for (const std::string& file : files)
-            script += " " + fixture::ShellQuote(file);
+            script.append(" ").append(fixture::ShellQuote(file));
     }
     return script;
 }

@@ -1,4 +1,5 @@
 #include "fs/FormatSize.h"
+#include "support/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,9 @@ namespace {
 class FormatSizeWith : public ::testing::Test {
 protected:
     void Use(wchar_t decimalSeparator) { SetFormatSettings({decimalSeparator, L':'}); }
-    void TearDown() override { SetFormatSettings(saved_); }
 
 private:
-    FormatSettings saved_ = CurrentFormatSettings();
+    fixture::ScopedFormatSettings saved_;
 };
 
 struct SizeCase {

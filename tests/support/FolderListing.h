@@ -9,7 +9,7 @@
 namespace fixture {
 
 // The names in folder, "." and ".." left out, sorted; empty when the folder cannot be listed.
-inline std::vector<std::wstring> ListedNames(const std::wstring& folder) {
+inline std::vector<std::wstring> SortedNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
     win::FindResult listing = win::FindFirst(folder + L"\\*", entry);

@@ -25,7 +25,9 @@ void MakeFolders(const std::wstring& path) {
     }
 }
 
-std::wstring ParentOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
+std::wstring ParentOf(const std::wstring& path) {
+    return path.substr(0, path.rfind(L'\\'));
+}
 
 void RemoveLinuxSide(const std::wstring& path) {
     Require(RunShell("rm -rf " + ShellQuote(UnixPath(path))), "cannot remove a fixture tree");
@@ -83,6 +85,28 @@ std::wstring TempTree::FileWithBytes(std::wstring_view relative, std::string_vie
     return path;
 }
 
+std::vector<std::wstring> TempTree::Files(std::wstring_view folder, int count, std::uint64_t size,
+                                          const std::string& namePattern) const {
+    const std::wstring parent = Folder(folder);
+    Require(MakeFiles(parent, count, size, namePattern), "cannot make fixture files");
+    // The same names as seq gives them (the pattern is plain ASCII).
+    const std::wstring pattern(namePattern.begin(), namePattern.end());
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= count; ++i) {
+        wchar_t name[MAX_PATH];
+        swprintf(name, MAX_PATH, pattern.c_str(), static_cast<double>(i));
+        paths.push_back(parent + L"\\" + name);
+    }
+    return paths;
+}
+
+bool MakeFiles(const std::wstring& folder, int count, std::uint64_t size, const std::string& namePattern) {
+    const std::string unixFolder = ShellQuote(UnixPath(folder));
+    return RunShell("mkdir -p " + unixFolder + " && cd " + unixFolder + " && /usr/bin/seq -f " +
+                    ShellQuote(namePattern) + " 1 " + std::to_string(count) +
+                    " | /usr/bin/xargs /usr/bin/truncate -s " + std::to_string(size));
+}
+
 std::wstring TempTree::HardLink(std::wstring_view existing, std::wstring_view relative) const {
     std::wstring path = Path(relative);
     MakeFolders(ParentOf(path));
@@ -107,13 +131,33 @@ void EmptyDrive(const std::wstring& root) {
 
 } // namespace
 
-ClearedDrive::ClearedDrive(wchar_t drive) : drive_(drive) { EmptyDrive(Root()); }
+ClearedDrive::ClearedDrive(wchar_t drive) : drive_(drive) {
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\OrdaxoTestDrive%lc", drive);
+    owner_ = ::CreateMutexW(nullptr, FALSE, name);
+    Require(owner_ != nullptr, "cannot make the drive's mutex");
+    // An abandoned mutex (a test process that died) is taken over as it is.
+    DWORD waited = ::WaitForSingleObject(owner_, 10 * 60 * 1000);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(owner_);
+        throw std::runtime_error("another test process holds the drive");
+    }
+    try {
+        EmptyDrive(Root());
+    } catch (...) {
+        ::ReleaseMutex(owner_);
+        ::CloseHandle(owner_);
+        throw;
+    }
+}
 
 ClearedDrive::~ClearedDrive() {
     try {
         EmptyDrive(Root());
     } catch (...) {
     }
+    ::ReleaseMutex(owner_);
+    ::CloseHandle(owner_);
 }
 
 std::string ReadBytes(const std::wstring& path) {
@@ -123,12 +167,15 @@ std::string ReadBytes(const std::wstring& path) {
     std::string bytes;
     char buffer[65536];
     DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
     ::CloseHandle(file);
     return bytes;
 }
 
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void SetAttributes(const std::wstring& path, DWORD attributes) {
     Require(::SetFileAttributesW(path.c_str(), attributes), "cannot set fixture attributes");
@@ -143,6 +190,8 @@ void Rewrite(const std::wstring& path, std::string_view bytes) {
     Require(ok && written == bytes.size(), "cannot write a fixture file");
 }
 
-void Remove(const std::wstring& path) { RemoveLinuxSide(path); }
+void Remove(const std::wstring& path) {
+    RemoveLinuxSide(path);
+}
 
 } // namespace fixture

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fixture {
 
 // Drive letters the test prefix maps to folders in the build folder (see cmake/wine-prefix.sh).
-inline constexpr wchar_t kScratchDrive = L'T';   // fixed; every suite makes its own unique folders here
-inline constexpr wchar_t kFinderDrive = L'F';    // fixed; only the finder tests fill and walk it
-inline constexpr wchar_t kWindowDrive = L'G';    // fixed; for the window tests
+inline constexpr wchar_t kScratchDrive = L'T'; // fixed; every suite makes its own unique folders here
+inline constexpr wchar_t kFinderDrive = L'F';  // fixed; only the finder tests fill and walk it
+inline constexpr wchar_t kWindowDrive = L'G';  // fixed; for the window tests
 inline constexpr wchar_t kRemovableDrive = L'R';
 inline constexpr wchar_t kNetworkDrive = L'N';
 inline constexpr wchar_t kCdDrive = L'O';
@@ -32,6 +33,10 @@ public:
     // A file of the given size (sparse beyond its first bytes, so large sizes cost no disk space).
     std::wstring File(std::wstring_view relative, std::uint64_t size = 0, DWORD attributes = 0) const;
     std::wstring FileWithBytes(std::wstring_view relative, std::string_view bytes) const;
+    // count files of the given size (zeros, sparse) in the folder, named by a seq pattern for the numbers 1 to
+    // count ("f%g.tmp": f1.tmp, f2.tmp, ...), made in one shell call instead of one Windows call each.
+    std::vector<std::wstring> Files(std::wstring_view folder, int count, std::uint64_t size,
+                                    const std::string& namePattern = "f%g") const;
     std::wstring HardLink(std::wstring_view existing, std::wstring_view relative) const;
     // A Linux symbolic link (Wine lists a link to a folder as a reparse point).
     std::wstring Symlink(const std::wstring& target, std::wstring_view relative) const;
@@ -40,7 +45,8 @@ private:
     std::wstring root_;
 };
 
-// The whole drive's root folder emptied now and when the guard ends (for a drive that one suite owns).
+// The whole drive's root folder emptied now and when the guard ends (for a drive that one suite owns). While
+// the guard lives, no other test process holds the same drive: a guard of another executable waits for it.
 class ClearedDrive {
 public:
     explicit ClearedDrive(wchar_t drive);
@@ -51,7 +57,11 @@ public:
 
 private:
     wchar_t drive_;
+    HANDLE owner_; // a mutex named after the drive, shared by every process of the test prefix
 };
+
+// What TempTree::Files does, for any folder (made if missing); false when the shell call failed.
+bool MakeFiles(const std::wstring& folder, int count, std::uint64_t size, const std::string& namePattern);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadBytes(const std::wstring& path);
