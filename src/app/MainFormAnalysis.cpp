@@ -41,6 +41,7 @@ void TForm1::ScanCategory(CleanupCategory& category) {
 
 void TForm1::ScanClick() {
     if (FBusy) return;
+    ui::FocusReturn focus(*this);
     BeginAnalysis();
     try {
         RunAnalysisSteps();

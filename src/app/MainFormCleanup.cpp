@@ -35,6 +35,7 @@ void TForm1::CleanClick() {
     if (selection.rows.empty()) return;
     if (ui::App().MessageBox(selection.confirmation, kConfirmCaption, kConfirmFlags) != IDYES) return;
 
+    ui::FocusReturn focus(*this);
     BeginCleanup();
     FormCleanupHost host(*this, FCancelRequested);
     const CleanupOutcome outcome = DeleteSelected(FCategories, selection, host);
@@ -42,6 +43,8 @@ void TForm1::CleanClick() {
     EndCleanup();
 
     ui::ShowMessage(summary);
+    // Closed while the summary was shown: nothing more runs for a window that is gone.
+    if (Closed()) return;
     ScanClick();
     // The summary stands below the new analysis, which cleared the details first.
     DetailsMemo.AddLine(L"--- Letzte Bereinigung ---");

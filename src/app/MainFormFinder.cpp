@@ -45,6 +45,7 @@ void TForm1::FindClick() {
         return;
     }
 
+    ui::FocusReturn focus(*this);
     BeginSearch();
     finder::SearchState state;
     std::wstring searchError;
