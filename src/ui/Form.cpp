@@ -76,6 +76,27 @@ void Form::CreateForm(const FormParams& params) {
                                   GetModuleHandleW(nullptr), static_cast<Container*>(this));
     if (!window) throw Exception(L"Das Fenster konnte nicht angelegt werden.");
     LiveForms().push_back(this);
+    // Creation limits the size to the primary screen before the form sees its first WM_GETMINMAXINFO, and the
+    // frame may differ from the computed one: size the window from its real frame (twice, as the first move
+    // may change the frame once more).
+    for (int pass = 0; pass < 2; ++pass)
+        FitToWorkArea();
+}
+
+void Form::FitToWorkArea() {
+    RECT outer{}, inner{};
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &inner);
+    SIZE wanted{Scaled(designClient_.cx, dpi_) + Width(outer) - inner.right,
+                Scaled(designClient_.cy, dpi_) + Height(outer) - inner.bottom};
+    if (Width(workArea_) > 0) wanted.cx = std::min<LONG>(wanted.cx, Width(workArea_));
+    if (Height(workArea_) > 0) wanted.cy = std::min<LONG>(wanted.cy, Height(workArea_));
+    if (wanted.cx == Width(outer) && wanted.cy == Height(outer)) return;
+    fitting_ = true;
+    SetWindowPos(window_, nullptr, workArea_.left + (Width(workArea_) - wanted.cx) / 2,
+                 workArea_.top + (Height(workArea_) - wanted.cy) / 2, wanted.cx, wanted.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    fitting_ = false;
 }
 
 SIZE Form::DesignClientPixels() const {
@@ -137,12 +158,17 @@ bool Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
         return false;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        // The window may take the whole work area of its monitor (Windows' default is the primary screen).
+        info->ptMaxTrackSize.x = std::max<LONG>(info->ptMaxTrackSize.x, Width(workArea_));
+        info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, Height(workArea_));
+        result = 0;
+        // The first size is the design client size, as at creation, whatever the frame adds.
+        if (fitting_) return true;
         // Never a minimum that the work area cannot hold.
         POINT minimum{Scaled(minimumSize_.cx, dpi_), Scaled(minimumSize_.cy, dpi_)};
         if (Width(workArea_) > 0) minimum.x = std::min<LONG>(minimum.x, Width(workArea_));
         if (Height(workArea_) > 0) minimum.y = std::min<LONG>(minimum.y, Height(workArea_));
         info->ptMinTrackSize = minimum;
-        result = 0;
         return true;
     }
     case WM_ACTIVATE:

@@ -66,6 +66,8 @@ protected:
 
 private:
     void MoveFocus(bool backwards);
+    // The design client size, or the largest window that the work area holds, centred in it.
+    void FitToWorkArea();
     bool PressCancelButton();
     bool StepPage(bool backwards);
     // The enabled, visible control that follows `from` in tab order on its page (nullptr when none).
@@ -76,6 +78,7 @@ private:
     RECT monitorArea_{};
     RECT workArea_{};
     bool shown_ = false;
+    bool fitting_ = false;
     bool closed_ = false;
     std::vector<Button*> cancelButtons_;
     HWND focusLostFrom_ = nullptr; // the control that lost the focus by being disabled, until settled
