@@ -322,14 +322,12 @@ void Form::SettleFocus() {
     // While a modal box is open the form is not active: the focus is settled once it is back.
     if (GetActiveWindow() != window_) return;
     HWND from = std::exchange(focusLostFrom_, nullptr);
+    if (!FocusIsUsable()) RestoreFocus(from); // unless someone has already placed it
+}
+
+bool Form::FocusIsUsable() const {
     HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus) && Usable(focus)) return; // someone already placed it
-    Control* control = Control::FromHandle(from);
-    Control* next = control ? NextEnabledAfter(*control) : nullptr;
-    if (next)
-        next->SetFocus();
-    else
-        SetFocus(window_);
+    return focus && IsChild(window_, focus) && Usable(focus);
 }
 
 void Form::RestoreFocus(HWND before) {
@@ -353,8 +351,7 @@ void Form::ReturnFocus(HWND starter) {
         SetFocus(starter);
         return;
     }
-    HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus) && Usable(focus)) return;
+    if (FocusIsUsable()) return;
     // The first enabled control in tab order on the page the starter is on, else on the form.
     std::vector<Control*> cycle = TabCycle();
     HWND page = starter ? GetParent(starter) : nullptr;

@@ -69,6 +69,8 @@ private:
     // The design client size, or the largest window that the work area holds, centred in it.
     void FitToWorkArea();
     bool PressCancelButton();
+    // The focus is on an enabled, visible control of this form.
+    bool FocusIsUsable() const;
     bool StepPage(bool backwards);
     // The enabled, visible control that follows `from` in tab order on its page (nullptr when none).
     Control* NextEnabledAfter(const Control& from) const;
