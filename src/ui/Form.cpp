@@ -319,8 +319,8 @@ void Form::FocusLeft(Control& control) {
 
 void Form::SettleFocus() {
     if (!focusLostFrom_ || !window_ || closed_) return;
-    // While a modal box is open the form is not active: the focus is settled once it is back.
-    if (GetActiveWindow() != window_) return;
+    // While a modal box is open the form is disabled: the focus is settled once the box has gone.
+    if (!IsWindowEnabled(window_)) return;
     HWND from = std::exchange(focusLostFrom_, nullptr);
     if (!FocusIsUsable()) RestoreFocus(from); // unless someone has already placed it
 }

@@ -41,7 +41,7 @@ HWND PreviousInWindowOrder(HWND window) {
 class Accessibility : public ::testing::Test {
 protected:
     Accessibility() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    FormHarness harness{true};
+    FormHarness harness;
 };
 
 } // namespace

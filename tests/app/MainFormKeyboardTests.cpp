@@ -70,6 +70,9 @@ protected:
             return S_OK;
         };
         harness = std::make_unique<FormHarness>(true);
+        // The focus belongs to the foreground window's thread.
+        SetForegroundWindow(harness->Form().Handle());
+        ui::App().ProcessMessages();
     }
 
     TForm1& Form() { return harness->Form(); }
@@ -182,6 +185,8 @@ TEST_P(PageKeys, SwitchThePageWhenIdleAndAreRefusedDuringARun) {
     EXPECT_TRUE(f.FinderTab.Visible());
     EXPECT_FALSE(f.CleanerTab.Visible());
     EXPECT_EQ(GetFocus(), f.DriveBox.Handle()) << Describe(GetFocus());
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), f.LimitBox.Handle()) << Describe(GetFocus());
     // Two pages: the same key brings the first back.
     PressPageKey();
     EXPECT_EQ(f.Pages.ActivePageIndex(), 0);

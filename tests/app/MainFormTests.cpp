@@ -499,7 +499,15 @@ TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
     EXPECT_EQ(RunGuarded(StartProgram), 0); // returns instead of entering the message loop
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Umgebung nicht lesbar.");
-    EXPECT_EQ(FindWindowW(L"TForm1", L"Ordaxo 0.4 BETA"), nullptr);
+    // Only this process's windows: other test programs show theirs at the same time.
+    bool leftBehind = false;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"TForm1", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"TForm1", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        leftBehind |= owner == GetCurrentProcessId();
+    }
+    EXPECT_FALSE(leftBehind);
     EXPECT_EQ(ui::App().MainForm(), nullptr);
     SetFormatSettings(saved);
 }
