@@ -6,8 +6,6 @@
 
 namespace {
 
-using ui::Bounds;
-
 const unsigned kLeftTopRight = ui::kAnchorLeft | ui::kAnchorTop | ui::kAnchorRight;
 const unsigned kTopRight = ui::kAnchorTop | ui::kAnchorRight;
 const unsigned kLeftBottom = ui::kAnchorLeft | ui::kAnchorBottom;
@@ -41,56 +39,67 @@ void TForm1::CreateControls() {
                 .caption = L"Ordaxo 0.4 BETA",
                 .clientSize = SIZE{880, 745},
                 .minimumSize = SIZE{896, 785}});
-    TitleLabel.Create(
-        *this, Bounds{24, 20}, L"ORDAXO",
-        {.ownFont = {.face = L"Segoe UI", .height = -32, .bold = true}, .hasOwnFont = true, .colour = kTitleColour});
-    SubLabel.Create(*this, Bounds{26, 65}, L"0.4 BETA  |  Analyse und kontrollierte Bereinigung");
-    Pages.Create(*this, Bounds{8, 92, 864, 645}, ui::kAnchorAll, 0);
+    TitleLabel.Create(*this, {.at = {24, 20},
+                              .caption = L"ORDAXO",
+                              .font = ui::FontSpec{.face = L"Segoe UI", .height = -32, .bold = true},
+                              .colour = kTitleColour});
+    SubLabel.Create(*this, {.at = {26, 65}, .caption = L"0.4 BETA  |  Analyse und kontrollierte Bereinigung"});
+    Pages.Create(*this, {.at = {8, 92, 864, 645}, .anchors = ui::kAnchorAll, .tabOrder = 0});
     CleanerTab.Create(Pages, L"Bereinigung");
     FinderTab.Create(Pages, L"Große Dateien");
     Pages.SetActivePage(0);
     CreateCleanerControls();
     CreateFinderControls();
+    SetCancelButtons({&CancelButton, &FindCancelButton});
 }
 
 void TForm1::CreateCleanerControls() {
     ui::Container& tab = CleanerTab;
-    DiskLabel.Create(tab, Bounds{18, 11}, L"Systemlaufwerk", {.bold = true});
-    Results.Create(tab, Bounds{16, 46, 824, 248}, kLeftTopRight, 0,
-                   {{L"Kategorie", 320}, {L"Dateigröße", 125}, {L"Einträge", 105}, {L"Status", 260}},
-                   {.checkBoxes = true});
-    StatusLabel.Create(tab, Bounds{18, 307}, L"Bereit zur Analyse.", {.bold = true});
-    SelectionLabel.Create(tab, Bounds{18, 327}, L"Ausgewählt: 0 B");
-    AllButton.Create(tab, Bounds{16, 348, 200, 30}, ui::kAnchorDefault, L"Alle auswählen", 8);
-    NoneButton.Create(tab, Bounds{234, 348, 160, 30}, ui::kAnchorDefault, L"Auswahl aufheben", 9);
-    AdminButton.Create(tab, Bounds{630, 348, 210, 30}, ui::kAnchorDefault, L"Als Administrator starten", 10);
-    ScanButton.Create(tab, Bounds{16, 385, 160, 38}, ui::kAnchorDefault, L"Analysieren", 1);
-    CancelButton.Create(tab, Bounds{194, 385, 140, 38}, ui::kAnchorDefault, L"Abbrechen", 2);
-    DetailsButton.Create(tab, Bounds{344, 385, 140, 38}, ui::kAnchorDefault, L"Details ein / aus", 3);
-    CleanButton.Create(tab, Bounds{494, 385, 180, 38}, ui::kAnchorDefault, L"Bereinigen", 6);
-    LegalButton.Create(tab, Bounds{700, 385, 140, 38}, kTopRight, L"Rechtliches", 4);
-    Progress.Create(tab, Bounds{16, 427, 824, 10}, kLeftTopRight, 7);
-    DetailsMemo.Create(tab, Bounds{16, 440, 824, 140}, ui::kAnchorAll, 5);
-    AllButton.SetEnabled(false);
-    NoneButton.SetEnabled(false);
-    CancelButton.SetEnabled(false);
-    CleanButton.SetEnabled(false);
+    DiskLabel.Create(tab, {.at = {18, 11}, .caption = L"Systemlaufwerk", .bold = true});
+    Results.Create(tab, {.at = {16, 46, 824, 248},
+                         .anchors = kLeftTopRight,
+                         .columns = {{L"Kategorie", 320}, {L"Dateigröße", 125}, {L"Einträge", 105}, {L"Status", 260}},
+                         .checkBoxes = true,
+                         .accessibleName = L"Kategorien",
+                         .tabOrder = 0});
+    StatusLabel.Create(tab, {.at = {18, 307}, .caption = L"Bereit zur Analyse.", .bold = true});
+    SelectionLabel.Create(tab, {.at = {18, 327}, .caption = L"Ausgewählt: 0 B"});
+    AllButton.Create(tab, {.at = {16, 348, 200, 30}, .caption = L"Alle auswählen", .enabled = false, .tabOrder = 8});
+    NoneButton.Create(tab,
+                      {.at = {234, 348, 160, 30}, .caption = L"Auswahl aufheben", .enabled = false, .tabOrder = 9});
+    AdminButton.Create(tab, {.at = {630, 348, 210, 30}, .caption = L"Als Administrator starten", .tabOrder = 10});
+    ScanButton.Create(tab, {.at = {16, 385, 160, 38}, .caption = L"Analysieren", .tabOrder = 1});
+    CancelButton.Create(tab, {.at = {194, 385, 140, 38}, .caption = L"Abbrechen", .enabled = false, .tabOrder = 2});
+    DetailsButton.Create(tab, {.at = {344, 385, 140, 38}, .caption = L"Details ein / aus", .tabOrder = 3});
+    CleanButton.Create(tab, {.at = {494, 385, 180, 38}, .caption = L"Bereinigen", .enabled = false, .tabOrder = 6});
+    LegalButton.Create(tab,
+                       {.at = {700, 385, 140, 38}, .anchors = kTopRight, .caption = L"Rechtliches", .tabOrder = 4});
+    Progress.Create(
+        tab, {.at = {16, 427, 824, 10}, .anchors = kLeftTopRight, .accessibleName = L"Fortschritt", .tabOrder = 7});
+    DetailsMemo.Create(
+        tab, {.at = {16, 440, 824, 140}, .anchors = ui::kAnchorAll, .accessibleName = L"Details", .tabOrder = 5});
 }
 
 void TForm1::CreateFinderControls() {
     ui::Container& tab = FinderTab;
-    DriveCaption.Create(tab, Bounds{16, 12}, L"Laufwerk");
-    LimitCaption.Create(tab, Bounds{174, 12}, L"Mindestgröße");
-    DriveBox.Create(tab, Bounds{16, 34, 140, 25}, 0);
-    LimitBox.Create(tab, Bounds{174, 34, 140, 25}, 1);
-    FindButton.Create(tab, Bounds{334, 30, 144, 34}, ui::kAnchorDefault, L"Dateien suchen", 2);
-    FindCancelButton.Create(tab, Bounds{490, 30, 126, 34}, ui::kAnchorDefault, L"Abbrechen", 3);
-    FinderHint.Create(tab, Bounds{16, 77}, L"Nur Analyse. Systemordner und Verknüpfungen werden übersprungen.");
-    FindStatus.Create(tab, Bounds{16, 103, 820, 34}, L"Bereit.", {.wordWrap = true});
-    LargeResults.Create(tab, Bounds{16, 143, 824, 407}, ui::kAnchorAll, 4,
-                        {{L"Dateigröße", 112}, {L"Dateiname", 230}, {L"Vollständiger Pfad", 470}}, {});
-    OpenFolderButton.Create(tab, Bounds{16, 567, 235, 35}, kLeftBottom, L"Speicherort im Explorer öffnen", 5);
-    FindCancelButton.SetEnabled(false);
+    DriveCaption.Create(tab, {.at = {16, 12}, .caption = L"Laufwerk"});
+    LimitCaption.Create(tab, {.at = {174, 12}, .caption = L"Mindestgröße"});
+    DriveBox.Create(tab, {.at = {16, 34, 140, 25}, .tabOrder = 0, .label = &DriveCaption});
+    LimitBox.Create(tab, {.at = {174, 34, 140, 25}, .tabOrder = 1, .label = &LimitCaption});
+    FindButton.Create(tab, {.at = {334, 30, 144, 34}, .caption = L"Dateien suchen", .tabOrder = 2});
+    FindCancelButton.Create(tab, {.at = {490, 30, 126, 34}, .caption = L"Abbrechen", .enabled = false, .tabOrder = 3});
+    FinderHint.Create(tab,
+                      {.at = {16, 77}, .caption = L"Nur Analyse. Systemordner und Verknüpfungen werden übersprungen."});
+    FindStatus.Create(tab, {.at = {16, 103, 820, 34}, .caption = L"Bereit.", .wordWrap = true});
+    LargeResults.Create(tab, {.at = {16, 143, 824, 407},
+                              .anchors = ui::kAnchorAll,
+                              .columns = {{L"Dateigröße", 112}, {L"Dateiname", 230}, {L"Vollständiger Pfad", 470}},
+                              .accessibleName = L"Große Dateien",
+                              .tabOrder = 4});
+    OpenFolderButton.Create(tab, {.at = {16, 567, 235, 35},
+                                  .anchors = kLeftBottom,
+                                  .caption = L"Speicherort im Explorer öffnen",
+                                  .tabOrder = 5});
 }
 
 void TForm1::BindEvents() {

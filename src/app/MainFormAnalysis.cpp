@@ -52,6 +52,7 @@ void TForm1::ScanCategory(CleanupCategory& category) {
 
 void TForm1::ScanClick() {
     if (FBusy) return;
+    ui::FocusReturn focus(*this);
     RunningOperation analysis(*this, Operation::Analysis);
     Progress.SetPosition(0);
     try {

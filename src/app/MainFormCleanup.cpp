@@ -26,6 +26,7 @@ void TForm1::CleanClick() {
     if (selection.rows.empty()) return;
     if (ui::App().MessageBox(selection.confirmation, kConfirmCaption, kConfirmFlags) != IDYES) return;
 
+    ui::FocusReturn focus(*this);
     std::wstring summary;
     {
         RunningOperation cleanup(*this, Operation::Cleanup);
@@ -38,6 +39,8 @@ void TForm1::CleanClick() {
     }
 
     ui::ShowMessage(summary);
+    // Closed while the summary was shown: nothing more runs for a window that is gone.
+    if (Closed()) return;
     ScanClick();
     // The summary stands below the new analysis, which cleared the details first.
     DetailsMemo.AddLine(L"--- Letzte Bereinigung ---");

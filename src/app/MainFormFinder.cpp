@@ -50,6 +50,7 @@ void TForm1::FindClick() {
         return;
     }
 
+    ui::FocusReturn focus(*this);
     RunningOperation search(*this, Operation::Search);
     finder::SearchState state;
     std::wstring searchError;

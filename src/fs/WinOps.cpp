@@ -2,6 +2,7 @@
 
 #include "fs/ObjectName.h"
 
+#include <shellscalingapi.h>
 #include <shlobj.h>
 #include <winternl.h>
 #include <atomic>
@@ -23,9 +24,15 @@ constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
 
 } // namespace
 
-void NoteHandleOpened() { ++openHandles; }
-void NoteHandleClosed() { --openHandles; }
-long OpenHandleCount() { return openHandles.load(); }
+void NoteHandleOpened() {
+    ++openHandles;
+}
+void NoteHandleClosed() {
+    --openHandles;
+}
+long OpenHandleCount() {
+    return openHandles.load();
+}
 
 Overrides& TestOverrides() {
     static Overrides overrides;
@@ -240,6 +247,25 @@ INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file) 
         if (auto answer = hook(owner, verb, file)) return *answer;
     HINSTANCE result = ::ShellExecuteW(owner, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result);
+}
+
+} // namespace win
+
+namespace win {
+
+MonitorArea MonitorAt(POINT point) {
+    if (auto& hook = TestOverrides().monitorAt)
+        if (auto answer = hook(point)) return *answer;
+    MonitorArea area;
+    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{sizeof info};
+    if (::GetMonitorInfoW(monitor, &info)) {
+        area.monitor = info.rcMonitor;
+        area.work = info.rcWork;
+    }
+    UINT dpiX = 0, dpiY = 0;
+    if (SUCCEEDED(::GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) && dpiX != 0) area.dpi = dpiX;
+    return area;
 }
 
 } // namespace win

@@ -79,6 +79,14 @@ HRESULT QueryRecycleBin(SHQUERYRBINFO& info);
 HRESULT EmptyRecycleBin(HWND owner, DWORD flags);
 INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
 
+// The monitor nearest to a point: its whole area, its work area (without task bars) and its DPI.
+struct MonitorArea {
+    RECT monitor{};
+    RECT work{};
+    UINT dpi = 96;
+};
+MonitorArea MonitorAt(POINT point);
+
 // Test seam: a set override answers for the real call when it returns a value, and falls through on nullopt.
 // An override that only records its arguments and returns nullopt observes the call.
 struct Overrides {
@@ -110,6 +118,7 @@ struct Overrides {
     std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
     std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const std::wstring& file)> shellExecute;
+    std::function<std::optional<MonitorArea>(POINT point)> monitorAt;
 };
 
 Overrides& TestOverrides();

@@ -3,6 +3,7 @@
 #include "ui/Form.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace ui {
 
@@ -25,7 +26,14 @@ ScopedMessageBoxHook::~ScopedMessageBoxHook() {
 
 int ShowMessageBox(const MessageBoxRequest& request) {
     if (Hook()) return Hook()(request);
-    return ::MessageBoxW(request.owner, request.text.c_str(), request.caption.c_str(), request.flags);
+    HWND focus = GetFocus();
+    int answer = ::MessageBoxW(request.owner, request.text.c_str(), request.caption.c_str(), request.flags);
+    // The focus goes back where it was, not to the window itself (nothing to do once the window is gone).
+    if (Form* form = FormOf(request.owner)) {
+        HWND now = GetFocus();
+        if (!now || now == form->Handle() || !IsWindowEnabled(now)) form->RestoreFocus(focus);
+    }
+    return answer;
 }
 
 Application& App() {
@@ -41,6 +49,8 @@ void Application::Initialize() {
     // Without a manifest (test executables) the process is made DPI-aware here; with one this call fails
     // harmlessly because the awareness is already set.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // COM for the accessibility annotations of controls (a second call on the thread is harmless).
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
@@ -53,12 +63,18 @@ void Application::Run() {
     running_ = true;
     MSG message;
     while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        SettleFocus();
         if (!TranslateKeyboard(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        SettleFocus();
     }
     running_ = false;
+}
+
+void Application::SettleFocus() {
+    if (mainForm_ && !mainForm_->Closed()) mainForm_->SettleFocus();
 }
 
 bool Application::TranslateKeyboard(MSG& message) {
@@ -72,11 +88,14 @@ void Application::ProcessMessages() {
             terminated_ = true;
             break;
         }
+        SettleFocus();
         if (!TranslateKeyboard(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+    // Inside an operation: a start button that disabled itself hands the focus to its cancel button here.
+    SettleFocus();
 }
 
 void Application::MainFormDestroyed(Form& /*form*/) {

@@ -70,6 +70,7 @@ public:
 
 private:
     bool TranslateKeyboard(MSG& message);
+    void SettleFocus();
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;

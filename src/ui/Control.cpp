@@ -1,6 +1,9 @@
 #include "ui/Control.h"
 
 #include "ui/Application.h"
+#include "ui/Form.h"
+
+#include <oleacc.h>
 
 #include <algorithm>
 #include <map>
@@ -60,7 +63,8 @@ void Control::CreateChild(Container& parent, const CreateParams& params) {
     design_ = params.bounds;
     anchors_ = params.anchors;
     tabOrder_ = params.tabOrder;
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | params.style;
+    label_ = params.label;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | params.style | (params.enabled ? 0 : WS_DISABLED);
     handle_ = CreateWindowExW(params.exStyle, params.className, std::wstring(params.caption).c_str(), style, 0, 0,
                               Scale(design_.width), Scale(design_.height), parent.Handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
@@ -75,7 +79,27 @@ bool Control::Enabled() const {
 }
 
 void Control::SetEnabled(bool on) {
+    const bool hadFocus = !on && HoldsFocus();
     EnableWindow(handle_, on ? TRUE : FALSE);
+    if (!hadFocus) return;
+    if (Form* form = FormOf(handle_)) form->FocusLeft(*this);
+}
+
+void Control::SetAccessibleName(std::wstring_view name) {
+    if (name.empty() || !handle_) return;
+    // An annotation of the control's standard accessible object (Windows keeps it with the window).
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services))))
+        return;
+    std::wstring text(name);
+    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, text.c_str());
+    services->Release();
+}
+
+bool Control::HoldsFocus() const {
+    HWND focus = GetFocus();
+    return handle_ && focus && (focus == handle_ || IsChild(handle_, focus));
 }
 
 bool Control::Visible() const {
@@ -145,31 +169,39 @@ SIZE Control::PreferredSize() const {
     return SIZE{Scale(design_.width), Scale(design_.height)};
 }
 
-void Control::Relayout() {
-    if (!handle_ || !parent_) return;
+RECT Control::LayoutRect(SIZE parentClient) {
     if (fontDpi_ != Dpi()) ApplyFont();
-    // Anchored edges keep their design distance to the parent's edges, scaled like everything else.
-    RECT client{};
-    GetClientRect(parent_->Handle(), &client);
-    SIZE designParent = parent_->DesignClientSize();
+    // Anchored edges keep their design distance (scaled) to the parent's edges: a control tied to both edges
+    // grows by exactly what the parent has beyond its design size, whatever size the window was created at.
+    SIZE design = parent_->DesignClientPixels();
+    const int dx = parentClient.cx - design.cx;
+    const int dy = parentClient.cy - design.cy;
     SIZE size = PreferredSize();
     int left = Scale(design_.left);
     int top = Scale(design_.top);
-    int rightGap = Scale(designParent.cx - design_.left - design_.width);
-    int bottomGap = Scale(designParent.cy - design_.top - design_.height);
     if (anchors_ & kAnchorRight) {
         if (anchors_ & kAnchorLeft)
-            size.cx = std::max(0, static_cast<int>(client.right) - left - rightGap);
+            size.cx = std::max(0, static_cast<int>(size.cx) + dx);
         else
-            left = client.right - rightGap - size.cx;
+            left += dx;
     }
     if (anchors_ & kAnchorBottom) {
         if (anchors_ & kAnchorTop)
-            size.cy = std::max(0, static_cast<int>(client.bottom) - top - bottomGap);
+            size.cy = std::max(0, static_cast<int>(size.cy) + dy);
         else
-            top = client.bottom - bottomGap - size.cy;
+            top += dy;
     }
-    SetWindowPos(handle_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+void Control::Relayout() {
+    if (!handle_ || !parent_) return;
+    RECT client{};
+    GetClientRect(parent_->Handle(), &client);
+    RECT at = LayoutRect(SIZE{client.right, client.bottom});
+    SetWindowPos(handle_, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    AfterLayout();
 }
 
 // ---- Container ----
@@ -210,11 +242,26 @@ void Container::AddChild(Control& control) {
         auto rank = [](const Control* c) { return c->TabOrder() < 0 ? 1 << 30 : c->TabOrder(); };
         return rank(a) < rank(b);
     });
-    // The dialog manager walks siblings in z-order, so z-order follows tab order.
+    ArrangeWindowOrder();
+}
+
+void Container::ArrangeWindowOrder() {
+    // The dialog manager walks siblings in z-order, so z-order follows tab order; a control's caption label
+    // goes just before it, because screen readers name a control after the static text that precedes it.
+    auto owned = [this](const Control* control) { return std::find(children_.begin(), children_.end(), control); };
+    auto claimed = [this](const Control* label) {
+        return std::any_of(children_.begin(), children_.end(),
+                           [label](const Control* c) { return c->label_ == label; });
+    };
     HWND after = HWND_TOP;
+    auto place = [&after](const Control* control) {
+        SetWindowPos(control->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control->Handle();
+    };
     for (Control* child : children_) {
-        SetWindowPos(child->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = child->Handle();
+        if (claimed(child)) continue; // placed with the control it names
+        if (child->label_ && owned(child->label_) != children_.end()) place(child->label_);
+        place(child);
     }
 }
 
@@ -223,8 +270,25 @@ void Container::RemoveChild(Control& control) {
 }
 
 void Container::LayoutChildren() {
+    if (!window_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const SIZE size{client.right, client.bottom};
+    // One batch: the children move together and the window repaints once.
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(children_.size()));
+    for (Control* child : children_) {
+        if (!child->Handle()) continue;
+        RECT at = child->LayoutRect(size);
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (batch)
+            batch = DeferWindowPos(batch, child->Handle(), nullptr, at.left, at.top, at.right - at.left,
+                                   at.bottom - at.top, flags);
+        if (!batch) // the batch failed: move one by one
+            SetWindowPos(child->Handle(), nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top, flags);
+    }
+    if (batch) EndDeferWindowPos(batch);
     for (Control* child : children_)
-        child->Relayout();
+        child->AfterLayout();
 }
 
 LRESULT Container::Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -232,8 +296,7 @@ LRESULT Container::Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
     case WM_COMMAND: {
         Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
         if (!control) return 0;
-        handled = true;
-        Guarded([&] { control->HandleCommand(HIWORD(wParam)); });
+        Guarded([&] { handled = control->HandleCommand(HIWORD(wParam)); });
         return 0;
     }
     case WM_NOTIFY: {

@@ -45,6 +45,7 @@ public:
 
     HWND Handle() const { return handle_; }
     bool Enabled() const;
+    // Disabling the control that has the keyboard focus hands the focus on (see Form::FocusLeft).
     void SetEnabled(bool on);
     bool Visible() const;
     void SetVisible(bool on);
@@ -54,6 +55,8 @@ public:
     std::wstring Text() const;
     void SetText(std::wstring_view text);
     void SetFocus();
+    // The focus is on this control or on a window inside it (a combo box's parts).
+    bool HoldsFocus() const;
 
     const Bounds& DesignBounds() const { return design_; }
     unsigned Anchors() const { return anchors_; }
@@ -64,12 +67,14 @@ public:
     static Control* FromHandle(HWND window);
 
     // Re-applies font and position for the container's current DPI and client size.
-    virtual void Relayout();
+    void Relayout();
     // Tab order within the container; -1 keeps it out of the keyboard cycle.
     int TabOrder() const { return tabOrder_; }
     bool IsTabStop() const;
     // A control that holds further controls (the page control: its active page) for the keyboard cycle.
     virtual Container* ActiveChildContainer() const { return nullptr; }
+    // The keyboard's page switch (Ctrl+Tab and the like); true when the control has pages.
+    virtual bool StepPage(bool /*backwards*/) { return false; }
 
 protected:
     friend class Container;
@@ -81,6 +86,9 @@ protected:
         Bounds bounds;
         unsigned anchors = kAnchorDefault;
         int tabOrder = -1;
+        bool enabled = true;
+        // Window (z-) order: the label is placed just before this control, so that screen readers name it.
+        const Control* label = nullptr;
     };
     // The one creation path for child controls: window, font, position and anchors.
     void CreateChild(Container& parent, const CreateParams& params);
@@ -94,9 +102,16 @@ protected:
     // Pixel size the control wants when its design size is 0 (auto size); default: the design size scaled.
     virtual SIZE PreferredSize() const;
     virtual void ApplyFont();
+    // The name screen readers give the control, for a control whose window text is its content.
+    void SetAccessibleName(std::wstring_view name);
+    // The rectangle the control takes in a parent client area of the given size (pixels).
+    RECT LayoutRect(SIZE parentClient);
+    // After the control has been moved in a relayout (the page control places its pages here).
+    virtual void AfterLayout() {}
 
     // Notifications from the container (WM_COMMAND code, WM_NOTIFY) and colours (WM_CTLCOLOR*).
-    virtual void HandleCommand(WORD /*code*/) {}
+    // Returns whether the notification was handled (otherwise the default window procedure sees it).
+    virtual bool HandleCommand(WORD /*code*/) { return false; }
     virtual LRESULT HandleNotify(const NMHDR& /*header*/, bool& /*handled*/) { return 0; }
     virtual COLORREF TextColour() const { return GetSysColor(COLOR_WINDOWTEXT); }
 
@@ -107,6 +122,7 @@ private:
     Bounds design_;
     unsigned anchors_ = kAnchorDefault;
     int tabOrder_ = -1;
+    const Control* label_ = nullptr;
     FontSpec font_;
     HFONT hfont_ = nullptr;
     UINT fontDpi_ = 0;
@@ -123,10 +139,12 @@ public:
 
     HWND Handle() const { return window_; }
     virtual UINT Dpi() const = 0;
-    // The client size in design pixels against which anchored children keep their distances.
-    SIZE DesignClientSize() const { return designClient_; }
+    // The client size, in pixels at the current DPI, that the container has when it has its design size; anchored
+    // children keep their design distances to it and stretch by the difference of the real client size.
+    virtual SIZE DesignClientPixels() const = 0;
     // Children in tab order (the keyboard cycle), containers included.
     const std::vector<Control*>& Children() const { return children_; }
+    // Moves every child in one deferred batch, then lets containers among them lay out theirs.
     void LayoutChildren();
 
 protected:
@@ -138,7 +156,6 @@ protected:
     }
     void Attach(HWND window);
     void Detach();
-    void SetDesignClientSize(SIZE size) { designClient_ = size; }
     static ATOM RegisterContainerClass(const wchar_t* className);
 
     HWND window_ = nullptr;
@@ -147,8 +164,8 @@ private:
     LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void AddChild(Control& control);
     void RemoveChild(Control& control);
+    void ArrangeWindowOrder();
     std::vector<Control*> children_;
-    SIZE designClient_{};
 };
 
 // The GDI font for a spec at a DPI, cached for the life of the process (a handful of distinct fonts).

@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -8,19 +9,15 @@ namespace ui {
 
 // ---- Label ----
 
-void Label::Create(Container& parent, const Bounds& at, std::wstring_view caption, const Options& options) {
-    FontSpec font = options.hasOwnFont ? options.ownFont : FontSpec{};
-    if (options.bold) font.bold = true;
+void Label::Create(Container& parent, const Args& args) {
+    FontSpec font = args.font.value_or(FontSpec{});
+    if (args.bold) font.bold = true;
     SetFontSpec(font);
-    colour_ = options.colour;
-    bool autoSize = at.width == 0 || at.height == 0;
+    colour_ = args.colour;
+    bool autoSize = args.at.width == 0 || args.at.height == 0;
     // No prefix: an ampersand in a path or name is text, not a mnemonic.
-    DWORD style = SS_NOPREFIX | ((autoSize || !options.wordWrap) ? SS_LEFTNOWORDWRAP : SS_LEFT);
-    CreateChild(parent, {.className = L"STATIC", .style = style, .caption = caption, .bounds = at});
-}
-
-void Label::Create(Container& parent, const Bounds& at, std::wstring_view caption) {
-    Create(parent, at, caption, Options{});
+    DWORD style = SS_NOPREFIX | ((autoSize || !args.wordWrap) ? SS_LEFTNOWORDWRAP : SS_LEFT);
+    CreateChild(parent, {.className = L"STATIC", .style = style, .caption = args.caption, .bounds = args.at});
 }
 
 bool Label::AutoSize() const {
@@ -46,31 +43,36 @@ COLORREF Label::TextColour() const {
 
 // ---- Button ----
 
-void Button::Create(Container& parent, const Bounds& at, unsigned anchors, std::wstring_view caption, int tabOrder) {
+void Button::Create(Container& parent, const Args& args) {
     CreateChild(parent, {.className = L"BUTTON",
                          .style = WS_TABSTOP | BS_PUSHBUTTON,
-                         .caption = caption,
-                         .bounds = at,
-                         .anchors = anchors,
-                         .tabOrder = tabOrder});
+                         .caption = args.caption,
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder,
+                         .enabled = args.enabled});
 }
 
 void Button::Click() {
     if (Enabled() && ShownOnForm() && onClick) onClick();
 }
 
-void Button::HandleCommand(WORD code) {
-    if (code == BN_CLICKED && onClick) onClick();
+bool Button::HandleCommand(WORD code) {
+    if (code != BN_CLICKED || !onClick) return false;
+    onClick();
+    return true;
 }
 
 // ---- ComboBox ----
 
-void ComboBox::Create(Container& parent, const Bounds& at, int tabOrder) {
+void ComboBox::Create(Container& parent, const Args& args) {
     // The window height includes the dropped-down list; the closed box takes the design height (ApplyFont).
     CreateChild(parent, {.className = L"COMBOBOX",
                          .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                         .bounds = at,
-                         .tabOrder = tabOrder});
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder,
+                         .label = args.label});
 }
 
 void ComboBox::ApplyFont() {
@@ -115,30 +117,36 @@ std::wstring ComboBox::SelectedText() const {
     return index < 0 ? std::wstring() : Item(index);
 }
 
-void ComboBox::HandleCommand(WORD code) {
-    if (code == CBN_SELCHANGE && onChange) onChange();
+bool ComboBox::HandleCommand(WORD code) {
+    if (code != CBN_SELCHANGE || !onChange) return false;
+    onChange();
+    return true;
 }
 
 // ---- Memo ----
 
-void Memo::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder) {
+void Memo::Create(Container& parent, const Args& args) {
     CreateChild(parent, {.className = L"EDIT",
                          .style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                          .exStyle = WS_EX_CLIENTEDGE,
-                         .bounds = at,
-                         .anchors = anchors,
-                         .tabOrder = tabOrder});
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder});
+    // 0: as much text as memory allows.
+    SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
+    SetAccessibleName(args.accessibleName);
 }
 
 void Memo::AddLine(std::wstring_view line) {
     // The edit control breaks lines only at CR LF.
     std::wstring text;
-    if (GetWindowTextLengthW(handle_) > 0) text = L"\r\n";
+    const int end = GetWindowTextLengthW(handle_);
+    if (end > 0) text = L"\r\n";
     for (wchar_t c : line) {
         if (c == L'\n' && (text.empty() || text.back() != L'\r')) text += L'\r';
         text += c;
     }
-    int end = GetWindowTextLengthW(handle_);
+    // Appended at the end with one replacement: no copy of the text so far.
     SendMessageW(handle_, EM_SETSEL, static_cast<WPARAM>(end), end);
     SendMessageW(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -163,8 +171,13 @@ void Memo::Clear() {
 
 // ---- ProgressBar ----
 
-void ProgressBar::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder) {
-    CreateChild(parent, {.className = PROGRESS_CLASSW, .bounds = at, .anchors = anchors, .tabOrder = tabOrder});
+void ProgressBar::Create(Container& parent, const Args& args) {
+    // The bar does not show its window text: that is its name for screen readers.
+    CreateChild(parent, {.className = PROGRESS_CLASSW,
+                         .caption = args.accessibleName,
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder});
     SetMax(100);
 }
 
@@ -186,16 +199,18 @@ void ProgressBar::SetPosition(int position) {
 
 // ---- ListView ----
 
-void ListView::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder, std::vector<Column> columns,
-                      const Options& options) {
-    columns_ = std::move(columns);
+void ListView::Create(Container& parent, const Args& args) {
+    columns_ = args.columns;
+    // A list view does not show its window text: that is its name for screen readers.
     CreateChild(parent, {.className = WC_LISTVIEWW,
                          .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
                          .exStyle = WS_EX_CLIENTEDGE,
-                         .bounds = at,
-                         .anchors = anchors,
-                         .tabOrder = tabOrder});
-    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | (options.checkBoxes ? LVS_EX_CHECKBOXES : 0);
+                         .caption = args.accessibleName,
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder});
+    // The ticks are the control's own state images, which screen readers report as checked or not.
+    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | (args.checkBoxes ? LVS_EX_CHECKBOXES : 0);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
     columnDpi_ = Dpi();
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -359,6 +374,14 @@ void ListView::EndUpdate() {
 }
 
 LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
+    if (header.code == NM_SETFOCUS && Count() > 0 &&
+        SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+        // Entering a list with no focused row: the first row shows where Space will act.
+        LVITEMW item{};
+        item.stateMask = LVIS_FOCUSED;
+        item.state = LVIS_FOCUSED;
+        SendMessageW(handle_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    }
     if (header.code == LVN_ITEMCHANGED && onChange) {
         handled = true;
         onChange();

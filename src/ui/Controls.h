@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +16,15 @@ namespace ui {
 class Label : public Control {
 public:
     static constexpr COLORREF kDefaultColour = 0xFF000000; // the window text colour
-    struct Options {
+    struct Args {
+        Bounds at;
+        std::wstring_view caption;
         bool bold = false;
-        bool wordWrap = false; // only for fixed-size labels
-        FontSpec ownFont{};    // used when hasOwnFont
-        bool hasOwnFont = false;
+        bool wordWrap = false;          // only for fixed-size labels
+        std::optional<FontSpec> font{}; // else the window's font
         COLORREF colour = kDefaultColour;
     };
-    void Create(Container& parent, const Bounds& at, std::wstring_view caption, const Options& options);
-    void Create(Container& parent, const Bounds& at, std::wstring_view caption);
+    void Create(Container& parent, const Args& args);
     std::wstring Caption() const { return Text(); }
     void SetCaption(std::wstring_view caption) { SetText(caption); }
     bool AutoSize() const;
@@ -39,20 +40,34 @@ private:
 class Button : public Control {
 public:
     std::function<void()> onClick;
-    void Create(Container& parent, const Bounds& at, unsigned anchors, std::wstring_view caption, int tabOrder);
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        std::wstring_view caption;
+        bool enabled = true;
+        int tabOrder = -1;
+    };
+    void Create(Container& parent, const Args& args);
     std::wstring Caption() const { return Text(); }
     // As a user's click: runs onClick only while the button is enabled and shown on its form.
     void Click();
 
 protected:
-    void HandleCommand(WORD code) override;
+    bool HandleCommand(WORD code) override;
 };
 
 // A drop-down list without free text.
 class ComboBox : public Control {
 public:
     std::function<void()> onChange;
-    void Create(Container& parent, const Bounds& at, int tabOrder);
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        int tabOrder = -1;
+        // The caption that names the box for screen readers (it comes just before the box in window order).
+        const Control* label = nullptr;
+    };
+    void Create(Container& parent, const Args& args);
     int AddItem(std::wstring_view text);
     int Count() const;
     std::wstring Item(int index) const;
@@ -65,14 +80,21 @@ public:
 
 protected:
     void ApplyFont() override;
-    void HandleCommand(WORD code) override;
+    bool HandleCommand(WORD code) override;
 };
 
 // A read-only multi-line text with a vertical scroll bar.
 class Memo : public Control {
 public:
-    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder);
-    // Appends one line; a line feed inside it starts a further line on screen.
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        std::wstring_view accessibleName; // what a screen reader calls it (its text is the content)
+        int tabOrder = -1;
+    };
+    // Without a length limit (the edit control's default stops at 30,000 characters).
+    void Create(Container& parent, const Args& args);
+    // Appends one line at the end; a line feed inside it starts a further line on screen.
     void AddLine(std::wstring_view line);
     // The lines as shown (a text added with line feeds counts as several lines).
     std::vector<std::wstring> Lines() const;
@@ -81,7 +103,13 @@ public:
 
 class ProgressBar : public Control {
 public:
-    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder);
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        std::wstring_view accessibleName;
+        int tabOrder = -1;
+    };
+    void Create(Container& parent, const Args& args);
     int Max() const;
     void SetMax(int maximum);
     int Position() const;
@@ -95,14 +123,18 @@ public:
         std::wstring caption;
         int width = 0; // design pixels
     };
-    struct Options {
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        std::vector<Column> columns;
         bool checkBoxes = false;
+        std::wstring_view accessibleName;
+        int tabOrder = -1;
     };
     // Every change of a row (text, selection, tick) as the control reports it.
     std::function<void()> onChange;
 
-    void Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder, std::vector<Column> columns,
-                const Options& options);
+    void Create(Container& parent, const Args& args);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     std::wstring ColumnCaption(int column) const;
     // Current width in pixels.

@@ -34,18 +34,67 @@ UINT TabSheet::Dpi() const {
     return pages_ ? pages_->Parent()->Dpi() : 96;
 }
 
+SIZE TabSheet::DesignClientPixels() const {
+    return pages_ ? pages_->DesignDisplaySize() : SIZE{};
+}
+
 bool TabSheet::Visible() const {
     return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 // ---- PageControl ----
 
-void PageControl::Create(Container& parent, const Bounds& at, unsigned anchors, int tabOrder) {
+namespace {
+constexpr UINT_PTR kStripSubclass = 1;
+}
+
+void PageControl::Create(Container& parent, const Args& args) {
     CreateChild(parent, {.className = WC_TABCONTROLW,
                          .style = WS_TABSTOP | WS_CLIPCHILDREN,
-                         .bounds = at,
-                         .anchors = anchors,
-                         .tabOrder = tabOrder});
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder});
+    SetWindowSubclass(handle_, StripProc, kStripSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+PageControl::~PageControl() {
+    if (handle_ && IsWindow(handle_)) RemoveWindowSubclass(handle_, StripProc, kStripSubclass);
+}
+
+LRESULT CALLBACK PageControl::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                        DWORD_PTR data) {
+    LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case TCM_SETCURFOCUS:
+        // The control may move its selection although the switch was refused; put it back.
+        reinterpret_cast<PageControl*>(data)->KeepStripOnShownPage();
+        break;
+    }
+    return result;
+}
+
+void PageControl::KeepStripOnShownPage() {
+    if (shown_ >= 0 && ActivePageIndex() != shown_)
+        SendMessageW(handle_, TCM_SETCURSEL, static_cast<WPARAM>(shown_), 0);
+}
+
+SIZE PageControl::DesignDisplaySize() const {
+    RECT rect{0, 0, Scale(DesignBounds().width), Scale(DesignBounds().height)};
+    SendMessageW(handle_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool PageControl::StepPage(bool backwards) {
+    if (PageCount() < 2) return PageCount() > 0;
+    bool allow = true;
+    if (onChanging) onChanging(allow);
+    if (!allow) return true;
+    const int count = PageCount();
+    SetActivePage((ActivePageIndex() + (backwards ? count - 1 : 1)) % count);
+    return true;
 }
 
 void PageControl::AddPage(TabSheet& page) {
@@ -55,11 +104,8 @@ void PageControl::AddPage(TabSheet& page) {
     item.mask = TCIF_TEXT;
     item.pszText = page.caption_.data();
     SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(page.index_), reinterpret_cast<LPARAM>(&item));
-    // Anchored children of the page keep their distances to the page as it is at design size.
-    RECT display = DisplayRect();
-    page.SetDesignClientSize(SIZE{MulDiv(display.right - display.left, 96, static_cast<int>(Dpi())),
-                                  MulDiv(display.bottom - display.top, 96, static_cast<int>(Dpi()))});
-    Relayout();
+    if (shown_ < 0) shown_ = ActivePageIndex();
+    AfterLayout();
 }
 
 void PageControl::RemovePage(TabSheet& page) {
@@ -88,8 +134,7 @@ Container* PageControl::ActiveChildContainer() const {
     return active >= 0 && active < PageCount() ? pages_[static_cast<size_t>(active)] : nullptr;
 }
 
-void PageControl::Relayout() {
-    Control::Relayout();
+void PageControl::AfterLayout() {
     RECT display = DisplayRect();
     for (TabSheet* page : pages_) {
         SetWindowPos(page->Handle(), HWND_TOP, display.left, display.top, display.right - display.left,
@@ -102,6 +147,7 @@ void PageControl::Relayout() {
 
 void PageControl::ShowActivePage() {
     int active = ActivePageIndex();
+    shown_ = active;
     for (TabSheet* page : pages_)
         ShowWindow(page->Handle(), page->PageIndex() == active ? SW_SHOWNA : SW_HIDE);
 }

@@ -776,15 +776,6 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
     FormHarness h;
     TForm1& f = h.Form();
     auto scaled = [](int v) { return MulDiv(v, 144, 96); };
-    // Distances of the right and bottom edges to the parent's edges at 96 DPI, measured.
-    auto gaps = [](const ui::Control& c) {
-        RECT r = FormHarness::Rect(c);
-        SIZE parent = ClientSize(GetParent(c.Handle()));
-        return SIZE{parent.cx - r.right, parent.cy - r.bottom};
-    };
-    std::vector<SIZE> gaps96;
-    for (const auto& p : FixedSizeControls(f))
-        gaps96.push_back(gaps(p.control));
     // The suggested rectangle of a move to a 144-DPI monitor: the client area scaled by 1.5.
     RECT suggested{0, 0, 1320, scaled(745)};
     AdjustWindowRectExForDpi(&suggested, GetWindowLongW(f.Handle(), GWL_STYLE), FALSE,
@@ -792,29 +783,33 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
     OffsetRect(&suggested, -suggested.left, -suggested.top);
     SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     h.Pump();
-    std::vector<Placed> placed = FixedSizeControls(f);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const Placed& p = placed[i];
-        RECT r = FormHarness::Rect(p.control);
-        unsigned anchors = p.control.Anchors();
-        SIZE gap = gaps(p.control);
-        // Unanchored edges: exactly 1.5 times; anchored edges: 1.5 times their former distance to the edge.
-        if (anchors & ui::kAnchorLeft) {
-            EXPECT_EQ(r.left, scaled(p.at.left)) << p.name;
-        }
-        if (anchors & ui::kAnchorTop) {
-            EXPECT_EQ(r.top, scaled(p.at.top)) << p.name;
-        }
-        if (anchors & ui::kAnchorRight) {
-            EXPECT_NEAR(gap.cx, scaled(gaps96[i].cx), 1) << p.name;
-        } else {
-            EXPECT_EQ(r.right - r.left, scaled(p.at.right - p.at.left)) << p.name;
-        }
-        if (anchors & ui::kAnchorBottom) {
-            EXPECT_NEAR(gap.cy, scaled(gaps96[i].cy), 1) << p.name;
-        } else {
-            EXPECT_EQ(r.bottom - r.top, scaled(p.at.bottom - p.at.top)) << p.name;
-        }
+    // Unanchored edges: exactly 1.5 times; an anchored edge moves, and a control tied to both edges grows, by
+    // exactly what its parent has beyond its design size at 144 DPI (the screen may not hold the whole window).
+    auto growth = [&f](const ui::Control& c) {
+        HWND parent = GetParent(c.Handle());
+        SIZE design = parent == f.Handle()              ? f.DesignClientPixels()
+                      : parent == f.CleanerTab.Handle() ? f.CleanerTab.DesignClientPixels()
+                                                        : f.FinderTab.DesignClientPixels();
+        SIZE now = ClientSize(parent);
+        return SIZE{now.cx - design.cx, now.cy - design.cy};
+    };
+    for (const Placed& p : FixedSizeControls(f)) {
+        const RECT r = FormHarness::Rect(p.control);
+        const unsigned anchors = p.control.Anchors();
+        const SIZE grown = growth(p.control);
+        const bool right = anchors & ui::kAnchorRight, bottom = anchors & ui::kAnchorBottom;
+        const bool both = right && (anchors & ui::kAnchorLeft), tall = bottom && (anchors & ui::kAnchorTop);
+        RECT expected =
+            At(scaled(p.at.left), scaled(p.at.top), scaled(p.at.right - p.at.left), scaled(p.at.bottom - p.at.top));
+        if (both)
+            expected.right += grown.cx;
+        else if (right)
+            OffsetRect(&expected, grown.cx, 0);
+        if (tall)
+            expected.bottom += grown.cy;
+        else if (bottom)
+            OffsetRect(&expected, 0, grown.cy);
+        EXPECT_TRUE(SameRect(r, expected)) << p.name;
     }
     EXPECT_TRUE(SameRect(FormHarness::Rect(f.ScanButton), At(24, scaled(385), 240, 57)));
     EXPECT_EQ(FontOf(f.ScanButton).lfHeight, -20);
@@ -823,10 +818,13 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
     EXPECT_EQ(FormHarness::Rect(f.StatusLabel).top, scaled(307));
     EXPECT_EQ(f.Results.ColumnWidth(0), 480);
     EXPECT_EQ(f.LargeResults.ColumnWidth(2), 705);
+    // The minimum size scales too, but never beyond the work area of the monitor.
     MINMAXINFO limits{};
     SendMessageW(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    EXPECT_EQ(limits.ptMinTrackSize.x, 1344);
-    EXPECT_EQ(limits.ptMinTrackSize.y, scaled(785));
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    EXPECT_EQ(limits.ptMinTrackSize.x, std::min<LONG>(1344, monitor.rcWork.right - monitor.rcWork.left));
+    EXPECT_EQ(limits.ptMinTrackSize.y, std::min<LONG>(scaled(785), monitor.rcWork.bottom - monitor.rcWork.top));
 }
 
 // ---- the real program, seen from another process ----
@@ -914,7 +912,8 @@ TEST(EndToEnd, ProgramShowsItsWindowToAnotherProcessAndClosesOnRequest) {
         driveSummary |= text.starts_with(L"Systemlaufwerk ") || text == L"Laufwerksinformationen nicht verfügbar.";
     EXPECT_TRUE(driveSummary);
     EXPECT_TRUE(has(L"SysTabControl32", L""));
-    EXPECT_TRUE(has(L"SysListView32", L""));
+    // A list view does not show its window text: it is the name screen readers give it.
+    EXPECT_TRUE(has(L"SysListView32", L"Kategorien"));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(program.Process(), 20000), WAIT_OBJECT_0);
     DWORD exitCode = 1;

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Controls, MemoShowsALineFeedInsideALineAsSeparateLines) {
     ui::Memo memo;
-    memo.Create(form, {10, 10, 200, 100}, ui::kAnchorDefault, 0);
+    memo.Create(form, {.at = {10, 10, 200, 100}, .tabOrder = 0});
     EXPECT_TRUE(memo.Lines().empty());
     memo.AddLine(L"erste");
     memo.AddLine(L"zweite\ndritte");
@@ -54,8 +54,7 @@ TEST_F(Controls, MemoShowsALineFeedInsideALineAsSeparateLines) {
 
 TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
     ui::ListView list;
-    list.Create(form, {0, 0, 300, 200}, ui::kAnchorDefault, 0, {{L"A", 50}, {L"B", 50}, {L"C", 50}},
-                {.checkBoxes = true});
+    list.Create(form, {.at = {0, 0, 300, 200}, .columns = {{L"A", 50}, {L"B", 50}, {L"C", 50}}, .checkBoxes = true});
     int changes = 0;
     list.onChange = [&] { ++changes; };
     EXPECT_EQ(list.Add(L"eins", {L"1", L"x"}), 0);
@@ -96,7 +95,7 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
 
 TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
     ui::ListView list;
-    list.Create(form, {0, 0, 300, 200}, ui::kAnchorDefault, 0, {{L"A", 50}}, {});
+    list.Create(form, {.at = {0, 0, 300, 200}, .columns = {{L"A", 50}}, .tabOrder = 0});
     list.EndUpdate();
     {
         ui::ListUpdate outer(list);
@@ -110,7 +109,7 @@ TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
 
 TEST_F(Controls, ComboBoxWithoutSelectionHasIndexMinusOneAndNoText) {
     ui::ComboBox box;
-    box.Create(form, {0, 0, 140, 25}, 0);
+    box.Create(form, {.at = {0, 0, 140, 25}, .tabOrder = 0});
     EXPECT_EQ(box.ItemIndex(), -1);
     EXPECT_EQ(box.SelectedText(), L"");
     box.AddItem(L"C:\\");
@@ -128,8 +127,8 @@ TEST_F(Controls, ComboBoxWithoutSelectionHasIndexMinusOneAndNoText) {
 
 TEST_F(Controls, AutoSizedLabelFollowsItsCaptionAndAFixedOneKeepsItsSize) {
     ui::Label autoSized, fixed;
-    autoSized.Create(form, {5, 5}, L"kurz");
-    fixed.Create(form, {5, 40, 100, 34}, L"kurz", {.wordWrap = true});
+    autoSized.Create(form, {.at = {5, 5}, .caption = L"kurz"});
+    fixed.Create(form, {.at = {5, 40, 100, 34}, .caption = L"kurz", .wordWrap = true});
     LONG shortWidth = autoSized.CurrentRect().right;
     autoSized.SetCaption(L"ein deutlich längerer Text");
     EXPECT_GT(autoSized.CurrentRect().right, shortWidth);
@@ -141,7 +140,7 @@ TEST_F(Controls, AutoSizedLabelFollowsItsCaptionAndAFixedOneKeepsItsSize) {
 
 TEST_F(Controls, ProgressBarRangeAndPosition) {
     ui::ProgressBar bar;
-    bar.Create(form, {0, 0, 100, 10}, ui::kAnchorDefault, 0);
+    bar.Create(form, {.at = {0, 0, 100, 10}, .tabOrder = 0});
     EXPECT_EQ(bar.Max(), 100);
     bar.SetMax(17);
     bar.SetPosition(3);
@@ -151,7 +150,7 @@ TEST_F(Controls, ProgressBarRangeAndPosition) {
 
 TEST_F(Controls, PageControlAsksBeforeAUserSwitchButNotBeforeTheProgramsOwn) {
     ui::PageControl pages;
-    pages.Create(form, {0, 0, 300, 200}, ui::kAnchorAll, 0);
+    pages.Create(form, {.at = {0, 0, 300, 200}, .anchors = ui::kAnchorAll, .tabOrder = 0});
     ui::TabSheet first, second;
     first.Create(pages, L"Eins");
     second.Create(pages, L"Zwei");
@@ -185,10 +184,13 @@ TEST_F(Controls, PageControlAsksBeforeAUserSwitchButNotBeforeTheProgramsOwn) {
 
 TEST_F(Controls, AnchorsKeepTheDistancesToTheEdgesTheyAreTiedTo) {
     ui::Button left, right, stretched, bottom;
-    left.Create(form, {10, 10, 50, 20}, ui::kAnchorDefault, L"l", 0);
-    right.Create(form, {340, 10, 50, 20}, ui::kAnchorTop | ui::kAnchorRight, L"r", 1);
-    stretched.Create(form, {10, 40, 380, 200}, ui::kAnchorAll, L"s", 2);
-    bottom.Create(form, {10, 270, 50, 20}, ui::kAnchorLeft | ui::kAnchorBottom, L"b", 3);
+    left.Create(form, {.at = {10, 10, 50, 20}, .caption = L"l", .tabOrder = 0});
+    right.Create(
+        form, {.at = {340, 10, 50, 20}, .anchors = ui::kAnchorTop | ui::kAnchorRight, .caption = L"r", .tabOrder = 1});
+    stretched.Create(form, {.at = {10, 40, 380, 200}, .anchors = ui::kAnchorAll, .caption = L"s", .tabOrder = 2});
+    bottom.Create(
+        form,
+        {.at = {10, 270, 50, 20}, .anchors = ui::kAnchorLeft | ui::kAnchorBottom, .caption = L"b", .tabOrder = 3});
     RECT window{};
     GetWindowRect(form.Handle(), &window);
     SetWindowPos(form.Handle(), nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top + 20,
@@ -201,7 +203,7 @@ TEST_F(Controls, AnchorsKeepTheDistancesToTheEdgesTheyAreTiedTo) {
 
 TEST_F(Controls, ButtonClickRespectsEnabledStateAndEscapingExceptionsAreShown) {
     ui::Button button;
-    button.Create(form, {0, 0, 50, 20}, ui::kAnchorDefault, L"b", 0);
+    button.Create(form, {.at = {0, 0, 50, 20}, .caption = L"b", .tabOrder = 0});
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
     button.Click();

@@ -1,0 +1,305 @@
+// The window driven by the keyboard alone: key messages go through the message loop (the form's keyboard
+// handling and the dialog manager), and the focus is read after every step.
+#include "FormHarness.h"
+
+#include "analysis/ProfileFixture.h"
+#include "fs/WinOps.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::string Describe(HWND window) {
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    std::wstring both = ClassOf(window) + L" \"" + text + L"\"";
+    return std::string(both.begin(), both.end());
+}
+
+// Holds modifier keys down for this thread's key state while it lives (posted key messages do not change it).
+class HeldKeys {
+public:
+    explicit HeldKeys(const std::vector<int>& keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        GetKeyboardState(state);
+        for (int key : keys)
+            state[key] |= 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE saved_[256] = {};
+};
+
+// One key press through the message loop, to the window that has the focus.
+void Press(WPARAM key, const std::vector<int>& held = {}) {
+    HeldKeys modifiers(held);
+    HWND target = GetFocus();
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    ui::App().ProcessMessages();
+}
+
+// A small profile, so that an analysis runs through quickly; the recycle bin, the third category, is answered
+// through the operations layer and lets the test act in the middle of the run.
+class KeyboardWindow : public ::testing::Test {
+protected:
+    KeyboardWindow() {
+        profile.tree.File(L"Local\\Temp\\a.tmp", 1000);
+        overrides->queryRecycleBin = [this](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+            if (duringRun) duringRun();
+            info.i64Size = 0;
+            info.i64NumItems = 0;
+            return S_OK;
+        };
+        harness = std::make_unique<FormHarness>(true);
+        // The focus belongs to the foreground window's thread.
+        SetForegroundWindow(harness->Form().Handle());
+        ui::App().ProcessMessages();
+    }
+
+    TForm1& Form() { return harness->Form(); }
+
+    fixture::Profile profile;
+    win::ScopedOverrides overrides;
+    std::function<void()> duringRun;
+    std::unique_ptr<FormHarness> harness;
+};
+
+} // namespace
+
+TEST_F(KeyboardWindow, EnterStartsTheAnalysisTheFocusGoesToCancelAndEscCancelsIt) {
+    TForm1& f = Form();
+    f.ScanButton.SetFocus();
+    HWND focusInRun = nullptr, afterTab = nullptr, afterShiftTab = nullptr, afterEsc = nullptr;
+    duringRun = [&] {
+        focusInRun = GetFocus();
+        Press(VK_TAB);
+        afterTab = GetFocus();
+        Press(VK_TAB, {VK_SHIFT});
+        afterShiftTab = GetFocus();
+        Press(VK_ESCAPE);
+        afterEsc = GetFocus();
+    };
+    Press(VK_RETURN);
+    EXPECT_EQ(focusInRun, f.CancelButton.Handle()) << Describe(focusInRun);
+    // The details button is disabled during the run: the next stop is the legal notice.
+    EXPECT_EQ(afterTab, f.LegalButton.Handle()) << Describe(afterTab);
+    EXPECT_EQ(afterShiftTab, f.CancelButton.Handle()) << Describe(afterShiftTab);
+    // Esc did what the cancel button does: the request is made and the button disabled itself.
+    EXPECT_EQ(afterEsc, f.LegalButton.Handle()) << Describe(afterEsc);
+    EXPECT_TRUE(f.StatusLabel.Caption().starts_with(L"Abgebrochen. ")) << f.StatusLabel.Caption().c_str();
+    EXPECT_FALSE(Peer::Busy(f));
+    // The run is over: the focus is back on the button that started it.
+    EXPECT_EQ(GetFocus(), f.ScanButton.Handle()) << Describe(GetFocus());
+}
+
+TEST_F(KeyboardWindow, AfterACompleteRunTheFocusIsOnTheStartButtonAndTabReachesTheSelectionButtons) {
+    TForm1& f = Form();
+    f.ScanButton.SetFocus();
+    Press(VK_RETURN);
+    ASSERT_TRUE(Peer::AnalysisComplete(f));
+    EXPECT_EQ(GetFocus(), f.ScanButton.Handle()) << Describe(GetFocus());
+    // Cancel and "Bereinigen" are disabled, the progress bar is no tab stop.
+    for (HWND next : {f.DetailsButton.Handle(), f.LegalButton.Handle(), f.DetailsMemo.Handle(), f.AllButton.Handle(),
+                      f.NoneButton.Handle(), f.AdminButton.Handle()}) {
+        Press(VK_TAB);
+        EXPECT_EQ(GetFocus(), next) << Describe(GetFocus());
+    }
+    // Space on "Alle auswählen" ticks every row.
+    f.AllButton.SetFocus();
+    Press(VK_SPACE);
+    EXPECT_TRUE(f.Results.Checked(0));
+    EXPECT_EQ(GetFocus(), f.AllButton.Handle());
+}
+
+TEST_F(KeyboardWindow, EscWhileIdleDoesNothing) {
+    TForm1& f = Form();
+    f.DetailsButton.SetFocus();
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Peer::CancelRequested(f));
+    EXPECT_FALSE(harness->Closed());
+    EXPECT_EQ(GetFocus(), f.DetailsButton.Handle());
+    EXPECT_TRUE(harness->Boxes().empty());
+}
+
+namespace {
+
+struct PageKey {
+    const char* name;
+    WPARAM key;
+    std::vector<int> held;
+};
+
+const PageKey kPageKeys[] = {
+    {"CtrlTab", VK_TAB, {VK_CONTROL}},
+    {"CtrlShiftTab", VK_TAB, {VK_CONTROL, VK_SHIFT}},
+    {"CtrlPageDown", VK_NEXT, {VK_CONTROL}},
+    {"CtrlPageUp", VK_PRIOR, {VK_CONTROL}},
+};
+
+class PageKeys : public KeyboardWindow, public ::testing::WithParamInterface<PageKey> {
+protected:
+    void PressPageKey() { Press(GetParam().key, GetParam().held); }
+};
+
+} // namespace
+
+TEST_P(PageKeys, SwitchThePageWhenIdleAndAreRefusedDuringARun) {
+    TForm1& f = Form();
+    // During a run: refused, the strip still shows the cleaner page, the focus stays.
+    int pageInRun = -1;
+    HWND focusInRun = nullptr;
+    duringRun = [&] {
+        f.LegalButton.SetFocus();
+        PressPageKey();
+        pageInRun = f.Pages.ActivePageIndex();
+        focusInRun = GetFocus();
+    };
+    f.ScanButton.SetFocus();
+    Press(VK_RETURN);
+    EXPECT_EQ(pageInRun, 0);
+    EXPECT_EQ(focusInRun, f.LegalButton.Handle()) << Describe(focusInRun);
+    EXPECT_TRUE(f.CleanerTab.Visible());
+    // Idle: the other page is shown, and the focus moves onto its first control.
+    f.DetailsButton.SetFocus();
+    PressPageKey();
+    EXPECT_EQ(f.Pages.ActivePageIndex(), 1);
+    EXPECT_TRUE(f.FinderTab.Visible());
+    EXPECT_FALSE(f.CleanerTab.Visible());
+    EXPECT_EQ(GetFocus(), f.DriveBox.Handle()) << Describe(GetFocus());
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), f.LimitBox.Handle()) << Describe(GetFocus());
+    // Two pages: the same key brings the first back.
+    PressPageKey();
+    EXPECT_EQ(f.Pages.ActivePageIndex(), 0);
+    EXPECT_TRUE(f.CleanerTab.Visible());
+    EXPECT_EQ(GetFocus(), f.Results.Handle()) << Describe(GetFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(kPageKeys),
+                         [](const ::testing::TestParamInfo<PageKey>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardWindow, RefusedSwitchByMouseOrKeysLeavesTheStripOnTheShownPage) {
+    TForm1& f = Form();
+    int stripInRun = -1;
+    duringRun = [&] {
+        harness->ClickTab(1); // refused; the click puts the focus on the strip
+        f.Pages.SetFocus();
+        Press(VK_RIGHT);
+        harness->ClickTab(0);
+        Press(VK_RIGHT);
+        stripInRun = static_cast<int>(SendMessageW(f.Pages.Handle(), TCM_GETCURSEL, 0, 0));
+    };
+    f.ScanButton.SetFocus();
+    Press(VK_RETURN);
+    EXPECT_EQ(stripInRun, 0);
+    EXPECT_EQ(SendMessageW(f.Pages.Handle(), TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(f.CleanerTab.Visible());
+    EXPECT_FALSE(f.FinderTab.Visible());
+    // Idle again, the arrow key switches as it should.
+    f.Pages.SetFocus();
+    Press(VK_RIGHT);
+    EXPECT_EQ(SendMessageW(f.Pages.Handle(), TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(f.FinderTab.Visible());
+}
+
+TEST_F(KeyboardWindow, TabbingIntoAListWithoutAFocusedRowFocusesItsFirstRow) {
+    TForm1& f = Form();
+    ASSERT_GT(f.Results.Count(), 0);
+    ASSERT_LT(SendMessageW(f.Results.Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 0);
+    f.Pages.SetFocus();
+    Press(VK_TAB);
+    ASSERT_EQ(GetFocus(), f.Results.Handle()) << Describe(GetFocus());
+    EXPECT_EQ(SendMessageW(f.Results.Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 0);
+    // Nothing is selected or ticked by it; Space then ticks the first row.
+    EXPECT_EQ(f.Results.SelectedIndex(), -1);
+    EXPECT_FALSE(f.Results.Checked(0));
+    Press(VK_SPACE);
+    EXPECT_TRUE(f.Results.Checked(0));
+}
+
+namespace {
+
+// Answers the next real message box of this process by pressing its button from another thread.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(int button) : thread_([this, button] { Run(button); }) {}
+    ~BoxAnswerer() {
+        done_ = true;
+        thread_.join();
+    }
+    bool Answered() const { return answered_; }
+
+private:
+    void Run(int button) {
+        for (int i = 0; i < 200 && !done_ && !answered_; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND box = nullptr;
+            EnumThreadWindows(
+                owner_,
+                [](HWND window, LPARAM found) {
+                    if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (!box) continue;
+            PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+            answered_ = true;
+        }
+    }
+    DWORD owner_ = GetCurrentThreadId();
+    std::atomic<bool> done_{false};
+    std::atomic<bool> answered_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(KeyboardWindow, AfterARealMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
+    TForm1& f = Form();
+    ui::ScopedMessageBoxHook real(nullptr); // the real MessageBoxW this time
+    struct {
+        const char* name;
+        ui::Button& button;
+        int answer;
+    } cases[] = {
+        {"legal notice", f.LegalButton, IDOK},
+        {"declined elevated restart", f.AdminButton, IDNO},
+    };
+    for (const auto& c : cases) {
+        c.button.SetFocus();
+        {
+            BoxAnswerer answerer(c.answer);
+            Press(VK_RETURN);
+            EXPECT_TRUE(answerer.Answered()) << c.name;
+        }
+        ui::App().ProcessMessages();
+        EXPECT_EQ(GetFocus(), c.button.Handle()) << c.name << ": " << Describe(GetFocus());
+        // And the next Tab goes on from there, not from the tab strip.
+        HWND expectedNext = &c.button == &f.LegalButton ? f.DetailsMemo.Handle() : f.Pages.Handle();
+        Press(VK_TAB);
+        EXPECT_EQ(GetFocus(), expectedNext) << c.name << ": " << Describe(GetFocus());
+    }
+    EXPECT_FALSE(harness->Closed());
+}
