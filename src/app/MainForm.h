@@ -87,9 +87,11 @@ private:
     class RunningOperation;
     void EnterOperation(Operation operation);
     void LeaveOperation(Operation operation);
-    // The cleaner tab while an analysis or a cleanup runs (busy) and after it; the selection buttons come
-    // back through UpdateSelectionSummary.
-    void SetCleanerControls(bool busy);
+    // The cleaner tab's flags and controls as an analysis or a cleanup starts (busy) and ends; the selection
+    // buttons come back through UpdateSelectionSummary.
+    void SetCleanerControls(bool busy, Operation operation);
+    void SetCleanerFlags();
+    void DisableSelectionButtons();
 
     // Window and controls (MainForm.cpp).
     void CreateControls();

@@ -54,7 +54,6 @@ void TForm1::ScanClick() {
     if (FBusy) return;
     ui::FocusReturn focus(*this);
     RunningOperation analysis(*this, Operation::Analysis);
-    Progress.SetPosition(0);
     try {
         RunAnalysisSteps(analysis);
     } catch (...) {

@@ -51,24 +51,22 @@ HWND TForm1::RunningOperation::Owner() {
 }
 
 void TForm1::EnterOperation(Operation operation) {
-    // One step: the flags change together, before any control does.
-    if (operation != Operation::Search) FAnalysisComplete = false;
+    if (operation != Operation::Search) {
+        SetCleanerControls(true, operation);
+        return;
+    }
     FBusy = true;
     FCancelRequested = false;
-    if (operation == Operation::Search)
-        SetSearchControls(true);
-    else
-        SetCleanerControls(true);
+    SetSearchControls(true);
 }
 
 void TForm1::LeaveOperation(Operation operation) {
-    // Only the busy flag: a cancel request stays visible until the next operation starts.
-    FBusy = false;
     if (operation == Operation::Search) {
+        FBusy = false;
         SetSearchControls(false);
         return;
     }
-    SetCleanerControls(false);
+    SetCleanerControls(false, operation);
     // The selection buttons come back from the flags even when the drive summary fails.
     std::exception_ptr error;
     if (operation == Operation::Cleanup) {
@@ -82,17 +80,43 @@ void TForm1::LeaveOperation(Operation operation) {
     if (error) std::rethrow_exception(error);
 }
 
-void TForm1::SetCleanerControls(bool busy) {
-    if (busy) {
-        AllButton.SetEnabled(false);
-        NoneButton.SetEnabled(false);
-        AdminButton.SetEnabled(false);
+void TForm1::SetCleanerFlags() {
+    FAnalysisComplete = false;
+    FBusy = true;
+    FCancelRequested = false;
+}
+
+void TForm1::DisableSelectionButtons() {
+    AllButton.SetEnabled(false);
+    NoneButton.SetEnabled(false);
+    AdminButton.SetEnabled(false);
+}
+
+// The analysis and the cleanup lock and unlock the same controls, each in its own order: the analysis locks
+// the selection buttons before its flags change and resets the progress bar on the way, and it unlocks the
+// list last where the cleanup unlocks it first. On the way out only the busy flag changes: a cancel request
+// stays visible until the next operation starts.
+void TForm1::SetCleanerControls(bool busy, Operation operation) {
+    const bool analysis = operation == Operation::Analysis;
+    if (busy && analysis) {
+        DisableSelectionButtons();
+        SetCleanerFlags();
+        CleanButton.SetEnabled(false);
+        Results.SetEnabled(false);
+        Progress.SetPosition(0);
+    } else if (busy) {
+        SetCleanerFlags();
+        DisableSelectionButtons();
+        Results.SetEnabled(false);
+    } else {
+        FBusy = false;
+        if (!analysis) Results.SetEnabled(true);
     }
-    Results.SetEnabled(!busy);
     ScanButton.SetEnabled(!busy);
-    if (busy) CleanButton.SetEnabled(false);
+    if (busy && !analysis) CleanButton.SetEnabled(false);
     CancelButton.SetEnabled(busy);
     DetailsButton.SetEnabled(!busy);
+    if (!busy && analysis) Results.SetEnabled(true);
 }
 
 // While searching only the cancel button is enabled; the order is the same both ways.
