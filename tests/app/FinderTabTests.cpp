@@ -3,6 +3,7 @@
 #include "finder/DriveFixtures.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
 
@@ -331,25 +332,8 @@ TEST_F(FinderTab, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
     EXPECT_TRUE(H().Closed());
 }
 
-namespace {
-
-struct ShellCall {
-    HWND owner;
-    std::wstring verb, file;
-};
-
-} // namespace
-
 class OpenFolder : public FinderTab {
 protected:
-    void SetUp() override {
-        FinderTab::SetUp();
-        overrides_->shellExecute = [this](HWND owner, const wchar_t* verb,
-                                          const std::wstring& file) -> std::optional<INT_PTR> {
-            calls_.push_back({owner, verb, file});
-            return answer_;
-        };
-    }
     int RowOf(const std::wstring& path) {
         for (int row = 0; row < Form().LargeResults.Count(); ++row)
             if (Form().LargeResults.SubItem(row, 1) == path) return row;
@@ -361,9 +345,9 @@ protected:
         EXPECT_TRUE(FormHarness::Click(Form().OpenFolderButton));
     }
 
-    win::ScopedOverrides overrides_;
-    std::vector<ShellCall> calls_;
-    INT_PTR answer_ = 42;
+    fixture::ShellRecorder shell_;
+    std::vector<fixture::ShellCall>& calls_ = shell_.calls;
+    INT_PTR& answer_ = shell_.answer;
 };
 
 TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
@@ -374,10 +358,15 @@ TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
     OpenRowOf(root);
     OpenRowOf(nested);
     ASSERT_EQ(calls_.size(), 2u);
-    EXPECT_EQ(calls_[0].owner, Form().Handle());
-    EXPECT_EQ(calls_[0].verb, L"open");
     EXPECT_EQ(calls_[0].file, L"G:\\");
     EXPECT_EQ(calls_[1].file, tree_.Path(L"Data"));
+    for (const fixture::ShellCall& call : calls_) {
+        EXPECT_EQ(call.owner, Form().Handle());
+        EXPECT_EQ(call.verb, L"open");
+        EXPECT_FALSE(call.hasParameters);
+        EXPECT_FALSE(call.hasDirectory);
+        EXPECT_EQ(call.show, SW_SHOWNORMAL);
+    }
     EXPECT_TRUE(H().Boxes().empty());
     EXPECT_TRUE(FormHarness::Enabled(Form().OpenFolderButton));
 }
