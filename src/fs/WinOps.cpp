@@ -23,15 +23,9 @@ constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
 
 } // namespace
 
-void NoteHandleOpened() {
-    ++openHandles;
-}
-void NoteHandleClosed() {
-    --openHandles;
-}
-long OpenHandleCount() {
-    return openHandles.load();
-}
+void NoteHandleOpened() { ++openHandles; }
+void NoteHandleClosed() { --openHandles; }
+long OpenHandleCount() { return openHandles.load(); }
 
 Overrides& TestOverrides() {
     static Overrides overrides;
@@ -171,13 +165,13 @@ std::wstring OpenedObjectPath(const FileHandle& file) {
     const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
     if (!name->Buffer || name->Length == 0) return {};
     return fs::DosPathFromObjectName(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)),
-                                     [](const std::wstring& drive) {
-                                         std::wstring device(MAX_PATH, L'\0');
-                                         DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
-                                         // The answer is a list of null-terminated names; the first one counts.
-                                         device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
-                                         return device;
-                                     });
+                                 [](const std::wstring& drive) {
+                                     std::wstring device(MAX_PATH, L'\0');
+                                     DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
+                                     // The answer is a list of null-terminated names; the first one counts.
+                                     device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
+                                     return device;
+                                 });
 }
 
 std::wstring OpenedPath(const FileHandle& file) {
