@@ -402,3 +402,24 @@ TEST_F(OpenFolder, NoSelectionAsksForAFileFirst) {
     EXPECT_EQ(H().BoxTexts(), (std::vector<std::wstring>(2, L"Bitte zuerst eine Datei auswählen.")));
     EXPECT_TRUE(calls_.empty());
 }
+
+TEST_F(FinderTab, TabSwitchDuringTheSearchIsRefusedAndTheSearchGoesOn) {
+    const std::wstring hit = tree_.File(L"sub\\big.bin", 20 * kMegabyte);
+    int pageDuring = -1;
+    win::ScopedOverrides overrides;
+    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+        if (pattern == tree_.Path(L"sub\\*")) {
+            H().ClickTab(0);
+            pageDuring = Form().Pages.ActivePageIndex();
+        }
+        return std::nullopt;
+    };
+    Search();
+    EXPECT_EQ(pageDuring, 1);
+    EXPECT_EQ(Form().Pages.ActivePageIndex(), 1);
+    EXPECT_TRUE(Status().starts_with(L"Suche beendet | Treffer: 1 | ")) << Status();
+    ASSERT_EQ(Form().LargeResults.Count(), 1);
+    EXPECT_EQ(Form().LargeResults.SubItem(0, 1), hit);
+    H().ClickTab(0);
+    EXPECT_EQ(Form().Pages.ActivePageIndex(), 0);
+}
