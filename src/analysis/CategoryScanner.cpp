@@ -1,5 +1,6 @@
 #include "analysis/CategoryScanner.h"
 
+#include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -77,6 +78,7 @@ private:
         } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing cut short by a cancel has no error of its own to look at.
         if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip();
+        cadence_.Restart();
         host_.ProcessMessages();
         listing.find.reset();
     }
@@ -91,7 +93,7 @@ private:
             if (!IsThumbnailDatabase(name)) return true;
         }
         Classify(directory, name, entry.dwFileAttributes, stack);
-        if (!fs::IsDispatchPoint(++classified_, fs::kEntriesPerDispatch)) return true;
+        if (!cadence_.IsDue(++classified_)) return true;
         host_.ProcessMessages();
         return !host_.CancelRequested();
     }
@@ -126,6 +128,7 @@ private:
     CleanupCategory& category_;
     core::OperationHost& host_;
     std::uint64_t classified_ = 0;
+    fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
 } // namespace
