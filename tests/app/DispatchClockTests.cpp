@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ struct OperationCase {
     const char* name;
     std::function<std::unique_ptr<SlowOperation>(ULONGLONG step)> make;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const OperationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 template <typename Operation> std::unique_ptr<SlowOperation> Make(ULONGLONG step) {
     return std::make_unique<Operation>(step);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct CadenceCase {
     std::uint64_t interval;
     std::vector<Step> steps;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const CadenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Cadence : public ::testing::TestWithParam<CadenceCase> {};
 
