@@ -1,5 +1,6 @@
 // Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the cost of the
-// opened-name test that keeps file links out of the capture, the longest time between two message dispatches,
+// opened-name test that keeps file links out of the capture, the longest time between two message dispatches
+// (also on a slow disk, by count alone and by count or time),
 // and the memory the captured files take.
 #include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
@@ -173,6 +174,35 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
 }
 
+// A slow disk: every open costs 2 ms more (a cold hard disk's seek, or Wine's slowest calls). One flat
+// folder, so that only the scanner's own dispatch rule sets the intervals, not the dispatch after each folder.
+constexpr int kSlowFiles = 1000;
+constexpr double kSlowOpenSeconds = 0.002;
+
+void SlowDiskScans(const fixture::TempTree& tree) {
+    const std::wstring flat = tree.Folder(L"Flat");
+    const char bytes[10] = {};
+    for (int i = 0; i < kSlowFiles; ++i)
+        tree.FileWithBytes(L"Flat\\entry_" + std::to_wstring(i) + L".tmp", std::string_view(bytes, 1 + i % 10));
+    for (bool countAlone : {true, false}) {
+        win::ScopedOverrides overrides;
+        overrides->createFile = [](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+            const double until = Seconds() + kSlowOpenSeconds;
+            while (Seconds() < until) {
+            }
+            return std::nullopt;
+        };
+        // The clock held still leaves the count alone: the dispatch rule as it was before the timed dispatch.
+        if (countAlone) overrides->tickCount = []() -> std::optional<ULONGLONG> { return 0; };
+        const ScanRun run = Scan(flat);
+        std::printf("slow disk (+2 ms per open, %llu files in one folder), %s: longest interval between dispatches "
+                    "%.1f ms, median %.1f ms, %zu dispatches, %.1f s\n",
+                    static_cast<unsigned long long>(run.files), countAlone ? "by count alone" : "by count or 25 ms",
+                    Percentile(run.gaps, 1.0) * 1000, Percentile(run.gaps, 0.5) * 1000, run.gaps.size() - 1,
+                    run.seconds);
+    }
+}
+
 } // namespace
 
 int main() {
@@ -233,5 +263,6 @@ int main() {
                 "%llu files)\n",
                 whole.peakExtraBytes / files, whole.keptBytes / files, sizeof(ScannedFile),
                 whole.peakExtraBytes / 1048576.0, static_cast<unsigned long long>(whole.files));
+    SlowDiskScans(tree);
     return 0;
 }

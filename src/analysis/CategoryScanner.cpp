@@ -1,6 +1,7 @@
 #include "analysis/CategoryScanner.h"
 
 #include "fs/EntryName.h"
+#include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
 #include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
@@ -84,6 +85,7 @@ private:
         } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing cut short by a cancel has no error of its own to look at.
         if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip(directory, SkipReason::ListingBroken, ended);
+        cadence_.Restart();
         host_.ProcessMessages();
         listing.find.reset();
     }
@@ -98,7 +100,7 @@ private:
             if (!IsThumbnailDatabase(name)) return true;
         }
         Classify(directory, entry, stack);
-        if (!fs::IsDispatchPoint(++classified_, fs::kEntriesPerDispatch)) return true;
+        if (!cadence_.IsDue(++classified_)) return true;
         host_.ProcessMessages();
         return !host_.CancelRequested();
     }
@@ -143,6 +145,7 @@ private:
     CleanupCategory& category_;
     core::OperationHost& host_;
     std::uint64_t classified_ = 0;
+    fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
 } // namespace

@@ -237,6 +237,12 @@ std::wstring LowerCase(std::wstring_view text) {
     return lower;
 }
 
+ULONGLONG TickCount() {
+    if (auto& hook = TestOverrides().tickCount)
+        if (auto answer = hook()) return *answer;
+    return ::GetTickCount64();
+}
+
 HRESULT QueryRecycleBin(SHQUERYRBINFO& info) {
     if (auto& hook = TestOverrides().queryRecycleBin)
         if (auto answer = hook(info)) return *answer;

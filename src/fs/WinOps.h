@@ -75,6 +75,9 @@ bool ForceDirectories(const std::wstring& path);
 // Lower-cases with the Windows case mapping (CharLowerBuffW).
 std::wstring LowerCase(std::wstring_view text);
 
+// Milliseconds since the system started (GetTickCount64): a steady clock for the walks' message dispatch.
+ULONGLONG TickCount();
+
 HRESULT QueryRecycleBin(SHQUERYRBINFO& info);
 HRESULT EmptyRecycleBin(HWND owner, DWORD flags);
 INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
@@ -128,6 +131,7 @@ struct Overrides {
     std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const wchar_t* file,
                                          const wchar_t* parameters, const wchar_t* directory, int show)>
         shellExecuteW;
+    std::function<std::optional<ULONGLONG>()> tickCount;
 };
 
 Overrides& TestOverrides();
