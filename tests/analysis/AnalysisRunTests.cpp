@@ -1,6 +1,6 @@
 #include "analysis/AnalysisRun.h"
 
-#include "ProfileFixture.h"
+#include "support/Profile.h"
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/WinOps.h"

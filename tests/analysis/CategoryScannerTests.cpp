@@ -1,6 +1,7 @@
 #include "analysis/CategoryScanner.h"
 
-#include "ProfileFixture.h"
+#include "support/FolderListing.h"
+#include "support/Profile.h"
 #include "fs/WinOps.h"
 #include "support/RecordingHost.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
 
-#include "ProfileFixture.h"
+#include "support/Profile.h"
 #include "support/RecordingHost.h"
 #include "support/LinuxNames.h"
 

@@ -1,6 +1,6 @@
 #include "FormHarness.h"
 
-#include "analysis/ProfileFixture.h"
+#include "support/Profile.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "core/Exception.h"

@@ -1,4 +1,4 @@
-#include "DriveFixtures.h"
+#include "support/DriveFixtures.h"
 #include "finder/FinderChoices.h"
 #include "fs/WinOps.h"
 
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using finder_test::FakeDrives;
+using fixture::FakeDrives;
 
 TEST(FixedDriveRoots, ListsOnlyFixedDrivesInLetterOrder) {
     FakeDrives drives({{L'E', DRIVE_REMOVABLE},

@@ -1,4 +1,4 @@
-#include "FinderDrive.h"
+#include "support/FinderDrive.h"
 
 #include "finder/OpenLocation.h"
 #include "fs/WinOps.h"
@@ -26,7 +26,7 @@ TEST(HitFolder, IsThePathUpToTheLastBackslashWithDriveRootsKept) {
 
 using fixture::ShellRecorder;
 
-using OpenHitFolder = finder_test::FinderDrive;
+using OpenHitFolder = fixture::FinderDrive;
 
 TEST_F(OpenHitFolder, HitInTheRootOpensTheRootAndOthersTheirFolder) {
     fixture::TempTree tree(fixture::kFinderDrive);

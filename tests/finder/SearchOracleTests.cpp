@@ -1,5 +1,5 @@
 // The walk checked against an independent one: GNU find on the Linux side of the same drive.
-#include "FinderDrive.h"
+#include "support/FinderDrive.h"
 
 #include "finder/FinderChoices.h"
 #include "support/RecordingHost.h"
@@ -90,7 +90,7 @@ Listing ParseFindOutput(const std::string& output, const std::wstring& driveRoot
 
 } // namespace
 
-using SearchOracle = finder_test::FinderDrive;
+using SearchOracle = fixture::FinderDrive;
 
 TEST_F(SearchOracle, HitsAreWhatGnuFindReportsOutsideExcludedHiddenAndLinkedEntries) {
     const std::uint64_t threshold = *finder::ThresholdForLimitIndex(0);
