@@ -3,6 +3,7 @@
 
 #include "app/DriveSummary.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriveSummary,
                                                      L"Systemlaufwerk C:\\     Gesamt: 476,31 GB     Frei: 120,05 GB"},
                                            DriveCase{"SpaceQueryFails", L"C:\\WINDOWS", false, L"C:\\",
                                                      L"Laufwerksinformationen nicht verfügbar."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::CaseName{});
 
 TEST(DriveSummaryRefresh, FiguresChangeWithoutARestart) {
     fixture::ScopedFormatSettings comma(fixture::kGermanFormat);

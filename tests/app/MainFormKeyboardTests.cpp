@@ -3,6 +3,7 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
+#include "support/CaseName.h"
 #include "support/Profile.h"
 #include "fs/WinOps.h"
 
@@ -189,8 +190,7 @@ TEST_P(PageKeys, SwitchThePageWhenIdleAndAreRefusedDuringARun) {
     EXPECT_EQ(GetFocus(), f.Results.Handle()) << Describe(GetFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(kPageKeys),
-                         [](const ::testing::TestParamInfo<PageKey>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(kPageKeys), fixture::CaseName{});
 
 TEST_F(KeyboardWindow, RefusedSwitchByMouseOrKeysLeavesTheStripOnTheShownPage) {
     TForm1& f = Form();

@@ -4,6 +4,7 @@
 #include "WindowChecks.h"
 
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +149,7 @@ TEST_P(SmallScreens, WindowFitsTheWorkAreaAndEveryControlKeepsItsAnchoredDistanc
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens, ::testing::ValuesIn(kScreens), fixture::CaseName{});
 
 TEST(DesignSize, At144DpiTheStretchedControlsAreExactlyOneAndAHalfTimesTheirDesignWidth) {
     win::ScopedOverrides overrides;
