@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -73,6 +74,7 @@ struct RootCase {
     const char* name;
     std::function<std::wstring(TempTree&)> root;
     bool missing;
+    friend std::ostream& operator<<(std::ostream& out, const RootCase& c) { return out << c.name; }
 };
 
 const RootCase kUnusableRoots[] = {
@@ -204,6 +206,7 @@ struct FailureCase {
     std::function<void(win::ScopedOverrides&, const std::wstring& sub)> install;
     std::uint64_t files;
     std::uint64_t skips;
+    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 };
 
 bool Below(const std::wstring& path, const std::wstring& folder) {

@@ -3,9 +3,12 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
+#include "support/CaseName.h"
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -321,25 +324,36 @@ TEST(MainFormBusy, TabSwitchIsRefusedWhileBusyAndAllowedWhenIdle) {
     EXPECT_TRUE(f.CleanerTab.Visible());
 }
 
-TEST(MainFormBusy, CancelButtonSetsTheRequestAndDisablesItselfWhateverTheBusyFlag) {
-    for (bool busy : {true, false}) {
-        FormHarness h;
-        TForm1& f = h.Form();
-        auto clickCancel = [&] {
-            f.CancelButton.SetEnabled(true); // as while an operation runs
-            EXPECT_TRUE(FormHarness::Click(f.CancelButton));
-            EXPECT_TRUE(Peer::CancelRequested(f));
-            EXPECT_FALSE(f.CancelButton.Enabled());
-            // A second click cannot happen.
-            EXPECT_FALSE(FormHarness::Click(f.CancelButton));
-            EXPECT_EQ(Peer::Busy(f), busy);
-        };
-        if (busy)
-            h.DuringAnalysis(clickCancel);
-        else
-            clickCancel();
-    }
+struct CancelCase {
+    const char* name;
+    bool busy; // clicked inside a running analysis
+    friend std::ostream& operator<<(std::ostream& out, const CancelCase& c) { return out << c.name; }
+};
+
+class MainFormCancel : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(MainFormCancel, CancelButtonSetsTheRequestAndDisablesItselfWhateverTheBusyFlag) {
+    const bool busy = GetParam().busy;
+    FormHarness h;
+    TForm1& f = h.Form();
+    auto clickCancel = [&] {
+        f.CancelButton.SetEnabled(true); // as while an operation runs
+        EXPECT_TRUE(FormHarness::Click(f.CancelButton));
+        EXPECT_TRUE(Peer::CancelRequested(f));
+        EXPECT_FALSE(f.CancelButton.Enabled());
+        // A second click cannot happen.
+        EXPECT_FALSE(FormHarness::Click(f.CancelButton));
+        EXPECT_EQ(Peer::Busy(f), busy);
+    };
+    if (busy)
+        h.DuringAnalysis(clickCancel);
+    else
+        clickCancel();
 }
+
+INSTANTIATE_TEST_SUITE_P(States, MainFormCancel,
+                         ::testing::Values(CancelCase{"DuringAnAnalysis", true}, CancelCase{"WhileIdle", false}),
+                         fixture::CaseName{});
 
 TEST(MainFormHandlers, DetailsButtonTogglesTheMemoAndKeepsItsPlace) {
     FormHarness h;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -163,6 +164,7 @@ struct RecycleCase {
     bool emptied;
     const wchar_t* detailsLine;
     const wchar_t* summary;
+    friend std::ostream& operator<<(std::ostream& out, const RecycleCase& c) { return out << c.name; }
 };
 
 class DeleteSelectedRecycleBin : public ::testing::TestWithParam<RecycleCase> {};
@@ -243,6 +245,7 @@ struct DeletionError {
     const char* name;
     std::function<void()> raise;
     const wchar_t* text;
+    friend std::ostream& operator<<(std::ostream& out, const DeletionError& c) { return out << c.name; }
 };
 
 class DeleteSelectedError : public ::testing::TestWithParam<DeletionError> {};

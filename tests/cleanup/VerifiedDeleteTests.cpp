@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <functional>
 #include <vector>
 
@@ -358,6 +359,7 @@ struct OpenedNameCase {
     const char* name;
     std::function<std::wstring(const std::wstring& path)> answer;
     bool deleted;
+    friend std::ostream& operator<<(std::ostream& out, const OpenedNameCase& c) { return out << c.name; }
 };
 
 class DeleteCapturedFileOpenedName : public ::testing::TestWithParam<OpenedNameCase> {};
