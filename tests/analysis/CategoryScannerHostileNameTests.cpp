@@ -2,9 +2,9 @@
 #include "analysis/CategoryScanner.h"
 
 #include "support/CaseName.h"
+#include "support/LinuxNames.h"
 #include "support/Profile.h"
 #include "support/RecordingHost.h"
-#include "support/LinuxNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "analysis/CategoryScanner.h"
 
+#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/Profile.h"
-#include "fs/WinOps.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

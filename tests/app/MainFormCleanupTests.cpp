@@ -1,8 +1,8 @@
 #include "FormHarness.h"
 
-#include "support/Profile.h"
 #include "core/Exception.h"
 #include "fs/WinOps.h"
+#include "support/Profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FormHarness.h"
 
-#include "support/DriveFixtures.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/DriveFixtures.h"
 #include "support/FormatSettings.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"

@@ -3,9 +3,9 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
+#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/Profile.h"
-#include "fs/WinOps.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

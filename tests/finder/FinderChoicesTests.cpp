@@ -1,6 +1,6 @@
-#include "support/DriveFixtures.h"
 #include "finder/FinderChoices.h"
 #include "fs/WinOps.h"
+#include "support/DriveFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The walk checked against an independent one: GNU find on the Linux side of the same drive.
-#include "support/FinderDrive.h"
-
 #include "finder/FinderChoices.h"
-#include "support/RecordingHost.h"
 #include "finder/LargeFileSearch.h"
+#include "support/FinderDrive.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 

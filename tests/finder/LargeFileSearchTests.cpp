@@ -1,8 +1,7 @@
-#include "support/FinderDrive.h"
-
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
 #include "fs/WinOps.h"
+#include "support/FinderDrive.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

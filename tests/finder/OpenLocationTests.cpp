@@ -1,7 +1,6 @@
-#include "support/FinderDrive.h"
-
 #include "finder/OpenLocation.h"
 #include "fs/WinOps.h"
+#include "support/FinderDrive.h"
 #include "support/ShellRecorder.h"
 
 #include <gtest/gtest.h>
