@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
+#include <ostream>
 
 using analysis::CleanupCategory;
 using analysis::ScannedFile;

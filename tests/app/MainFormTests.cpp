@@ -8,9 +8,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 using analysis::CleanupCategory;

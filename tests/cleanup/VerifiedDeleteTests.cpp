@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 using analysis::ScannedFile;
