@@ -1,9 +1,9 @@
 #include "analysis/AnalysisRun.h"
 
-#include "ProfileFixture.h"
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/WinOps.h"
+#include "support/Profile.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "analysis/Catalogue.h"
 
-#include "ProfileFixture.h"
+#include "support/FolderListing.h"
+#include "support/Profile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
@@ -139,8 +140,7 @@ TEST_P(SkipReasonText, SaysWhyInPlainWords) {
     EXPECT_EQ(analysis::SkipReasonText(entry), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkipReasonText, ::testing::ValuesIn(kReasons),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkipReasonText, ::testing::ValuesIn(kReasons), fixture::CaseName{});
 
 using SkippedListing = GermanSizes;
 

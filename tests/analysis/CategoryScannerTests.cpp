@@ -1,14 +1,19 @@
 #include "analysis/CategoryScanner.h"
 
-#include "ProfileFixture.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
+#include "support/FolderListing.h"
+#include "support/Profile.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
+#include <ostream>
 
 using analysis::CleanupCategory;
 using analysis::ScannedFile;
@@ -66,37 +71,41 @@ private:
 };
 
 struct RootCase {
-    const char* label;
+    const char* name;
     std::function<std::wstring(TempTree&)> root;
     bool missing;
+    friend std::ostream& operator<<(std::ostream& out, const RootCase& c) { return out << c.name; }
 };
 
-TEST_F(CategoryScanner, UnusableRootIsMissingOrIncompleteWithoutASkip) {
-    const RootCase cases[] = {
-        {"absent folder", [](TempTree& t) { return t.Path(L"absent"); }, true},
-        {"absent parent", [](TempTree& t) { return t.Path(L"absent\\Temp"); }, true},
-        {"empty path", [](TempTree&) { return std::wstring(); }, false},
-        {"root is a link", [](TempTree& t) { return t.Symlink(t.Folder(L"target"), L"link"); }, false},
-        {"root below a link",
-         [](TempTree& t) {
-             t.Folder(L"up\\Temp");
-             return t.Symlink(t.Path(L"up"), L"uplink") + L"\\Temp";
-         },
-         false},
-        {"root is a file", [](TempTree& t) { return t.File(L"file.txt", 4); }, false},
-        {"removable drive", [](TempTree&) { return std::wstring(L"R:\\"); }, false},
-    };
-    for (const RootCase& c : cases) {
-        TempTree local;
-        Observed observed(overrides);
-        CleanupCategory category = Scan(c.root(local));
-        EXPECT_EQ(category.Missing, c.missing) << c.label;
-        EXPECT_EQ(category.Incomplete, !c.missing) << c.label;
-        EXPECT_EQ(category.SkippedCount + category.FileCount + category.TotalBytes, 0u) << c.label;
-        EXPECT_TRUE(observed.listings.empty()) << c.label;
-        EXPECT_EQ(pumps, 0) << c.label;
-    }
+const RootCase kUnusableRoots[] = {
+    {"AbsentFolder", [](TempTree& t) { return t.Path(L"absent"); }, true},
+    {"AbsentParent", [](TempTree& t) { return t.Path(L"absent\\Temp"); }, true},
+    {"EmptyPath", [](TempTree&) { return std::wstring(); }, false},
+    {"RootIsALink", [](TempTree& t) { return t.Symlink(t.Folder(L"target"), L"link"); }, false},
+    {"RootBelowALink",
+     [](TempTree& t) {
+         t.Folder(L"up\\Temp");
+         return t.Symlink(t.Path(L"up"), L"uplink") + L"\\Temp";
+     },
+     false},
+    {"RootIsAFile", [](TempTree& t) { return t.File(L"file.txt", 4); }, false},
+    {"RemovableDrive", [](TempTree&) { return std::wstring(L"R:\\"); }, false},
+};
+
+class CategoryScannerRoot : public CategoryScanner, public ::testing::WithParamInterface<RootCase> {};
+
+TEST_P(CategoryScannerRoot, UnusableRootIsMissingOrIncompleteWithoutASkip) {
+    const RootCase& c = GetParam();
+    Observed observed(overrides);
+    CleanupCategory category = Scan(c.root(tree));
+    EXPECT_EQ(category.Missing, c.missing);
+    EXPECT_EQ(category.Incomplete, !c.missing);
+    EXPECT_EQ(category.SkippedCount + category.FileCount + category.TotalBytes, 0u);
+    EXPECT_TRUE(observed.listings.empty());
+    EXPECT_EQ(pumps, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, CategoryScannerRoot, ::testing::ValuesIn(kUnusableRoots), fixture::CaseName{});
 
 TEST_F(CategoryScanner, CapturesDeletableFilesAndSkipsProtectedLinkedAndSharedOnes) {
     const std::wstring outside = tree.Folder(L"outside");
@@ -191,99 +200,107 @@ TEST_F(CategoryScanner, WalksDepthFirstTheLastListedSubfolderFirst) {
     EXPECT_EQ(pumps, 6) << "once after each listing";
 }
 
+// A failure on the way, installed for the files and the listing of the subfolder "sub" of the category root.
 struct FailureCase {
-    const char* label;
+    const char* name;
     std::function<void(win::ScopedOverrides&, const std::wstring& sub)> install;
     std::uint64_t files;
     std::uint64_t skips;
+    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 };
 
-TEST_F(CategoryScanner, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
+bool Below(const std::wstring& path, const std::wstring& folder) {
+    return path.starts_with(folder + L"\\");
+}
+
+const FailureCase kFailures[] = {
+    {"NoFailure", [](win::ScopedOverrides&, const std::wstring&) {}, 3, 0},
+    {"OpenRefused",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         o->createFile = [s](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+             if (Below(p, s)) return ERROR_ACCESS_DENIED;
+             return std::nullopt;
+         };
+     },
+     1, 2},
+    {"InformationUnreadable",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         // Keyed on the path of the file opened last (the scanner reads each file right after opening
+         // it), not on the handle: Wine hands the value of a closed handle to the next open.
+         auto opened = std::make_shared<std::wstring>();
+         o->onFileOpened = [=](const std::wstring& p, HANDLE) { *opened = p; };
+         o->getFileInformation = [=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+             if (Below(*opened, s)) return false;
+             return std::nullopt;
+         };
+     },
+     1, 2},
+    {"InformationSaysReparsePoint",
+     [](win::ScopedOverrides& o, const std::wstring&) {
+         o->getFileInformation = [](HANDLE, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+             if (info.nFileSizeLow == 1) info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+             return std::nullopt;
+         };
+     },
+     1, 2},
+    {"ListingRefused",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+             if (p == s + L"\\*") return ERROR_ACCESS_DENIED;
+             return std::nullopt;
+         };
+     },
+     1, 1},
+    {"ListingFindsNothing",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+             if (p == s + L"\\*") return ERROR_FILE_NOT_FOUND;
+             return std::nullopt;
+         };
+     },
+     1, 0},
+    {"ListingBreaksOff",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         // The scanner lists one folder at a time: the listing that started last is the one being read.
+         auto listing = std::make_shared<std::wstring>();
+         o->onListingStarted = [=](const std::wstring& p, HANDLE) { *listing = p; };
+         o->findNext = [=](HANDLE) -> std::optional<DWORD> {
+             if (*listing == s + L"\\*") return ERROR_NETNAME_DELETED;
+             return std::nullopt;
+         };
+     },
+     1, 1},
+    {"SubfolderTurnedIntoALink",
+     [](win::ScopedOverrides& o, const std::wstring& s) {
+         o->getFileAttributes = [s](const std::wstring& p) -> std::optional<win::AttributesResult> {
+             if (p == s) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
+             return std::nullopt;
+         };
+     },
+     1, 1},
+};
+
+class CategoryScannerFailure : public CategoryScanner, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CategoryScannerFailure, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
+    const FailureCase& c = GetParam();
     const std::wstring root = tree.Folder(L"Temp");
     tree.File(L"Temp\\keep.tmp", 3);
     const std::wstring sub = tree.Folder(L"Temp\\sub");
     tree.File(L"Temp\\sub\\one.tmp", 1);
     tree.File(L"Temp\\sub\\two.tmp", 1);
-    auto inSub = [sub](const std::wstring& path) { return path.starts_with(sub + L"\\"); };
-
-    const FailureCase cases[] = {
-        {"no failure", [](win::ScopedOverrides&, const std::wstring&) {}, 3, 0},
-        {"open refused",
-         [&](win::ScopedOverrides& o, const std::wstring&) {
-             o->createFile = [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-                 if (inSub(p)) return ERROR_ACCESS_DENIED;
-                 return std::nullopt;
-             };
-         },
-         1, 2},
-        {"information unreadable",
-         [&](win::ScopedOverrides& o, const std::wstring&) {
-             // Keyed on the path of the file opened last (the scanner reads each file right after opening
-             // it), not on the handle: Wine hands the value of a closed handle to the next open.
-             auto opened = std::make_shared<std::wstring>();
-             o->onFileOpened = [=](const std::wstring& p, HANDLE) { *opened = p; };
-             o->getFileInformation = [=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
-                 if (inSub(*opened)) return false;
-                 return std::nullopt;
-             };
-         },
-         1, 2},
-        {"information says reparse point",
-         [&](win::ScopedOverrides& o, const std::wstring&) {
-             o->getFileInformation = [](HANDLE, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
-                 if (info.nFileSizeLow == 1) info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-                 return std::nullopt;
-             };
-         },
-         1, 2},
-        {"listing refused",
-         [](win::ScopedOverrides& o, const std::wstring& s) {
-             o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
-                 if (p == s + L"\\*") return ERROR_ACCESS_DENIED;
-                 return std::nullopt;
-             };
-         },
-         1, 1},
-        {"listing finds nothing",
-         [](win::ScopedOverrides& o, const std::wstring& s) {
-             o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
-                 if (p == s + L"\\*") return ERROR_FILE_NOT_FOUND;
-                 return std::nullopt;
-             };
-         },
-         1, 0},
-        {"listing breaks off",
-         [](win::ScopedOverrides& o, const std::wstring& s) {
-             // The scanner lists one folder at a time: the listing that started last is the one being read.
-             auto listing = std::make_shared<std::wstring>();
-             o->onListingStarted = [=](const std::wstring& p, HANDLE) { *listing = p; };
-             o->findNext = [=](HANDLE) -> std::optional<DWORD> {
-                 if (*listing == s + L"\\*") return ERROR_NETNAME_DELETED;
-                 return std::nullopt;
-             };
-         },
-         1, 1},
-        {"subfolder turned into a link",
-         [](win::ScopedOverrides& o, const std::wstring& s) {
-             o->getFileAttributes = [s](const std::wstring& p) -> std::optional<win::AttributesResult> {
-                 if (p == s) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
-                 return std::nullopt;
-             };
-         },
-         1, 1},
-    };
-    for (const FailureCase& c : cases) {
-        win::ScopedOverrides scoped;
-        c.install(scoped, sub);
-        CleanupCategory category = Scan(root);
-        EXPECT_EQ(category.FileCount, c.files) << c.label;
-        EXPECT_EQ(category.Files.size(), c.files) << c.label;
-        EXPECT_EQ(category.SkippedCount, c.skips) << c.label;
-        EXPECT_EQ(category.Incomplete, c.skips > 0) << c.label;
-        EXPECT_FALSE(category.Missing) << c.label;
-        EXPECT_EQ(category.Files.front().Path, root + L"\\keep.tmp") << c.label;
-    }
+    win::ScopedOverrides scoped;
+    c.install(scoped, sub);
+    CleanupCategory category = Scan(root);
+    EXPECT_EQ(category.FileCount, c.files);
+    EXPECT_EQ(category.Files.size(), c.files);
+    EXPECT_EQ(category.SkippedCount, c.skips);
+    EXPECT_EQ(category.Incomplete, c.skips > 0);
+    EXPECT_FALSE(category.Missing);
+    EXPECT_EQ(category.Files.front().Path, root + L"\\keep.tmp");
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, CategoryScannerFailure, ::testing::ValuesIn(kFailures), fixture::CaseName{});
 
 TEST_F(CategoryScanner, ThumbnailModeCapturesOnlyTheDatabasesDirectlyInTheRoot) {
     const std::wstring root = tree.Folder(L"Explorer");

@@ -1,9 +1,11 @@
 // The window driven by the keyboard alone: key messages go through the message loop (the form's keyboard
 // handling and the dialog manager), and the focus is read after every step.
 #include "FormHarness.h"
+#include "WindowChecks.h"
 
-#include "analysis/ProfileFixture.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
+#include "support/Profile.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 std::string Describe(HWND window) {
     wchar_t text[128] = {};
@@ -194,8 +190,7 @@ TEST_P(PageKeys, SwitchThePageWhenIdleAndAreRefusedDuringARun) {
     EXPECT_EQ(GetFocus(), f.Results.Handle()) << Describe(GetFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(kPageKeys),
-                         [](const ::testing::TestParamInfo<PageKey>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(kPageKeys), fixture::CaseName{});
 
 TEST_F(KeyboardWindow, RefusedSwitchByMouseOrKeysLeavesTheStripOnTheShownPage) {
     TForm1& f = Form();
@@ -302,4 +297,70 @@ TEST_F(KeyboardWindow, AfterARealMessageBoxTheFocusIsBackOnTheControlThatHadIt) 
         EXPECT_EQ(GetFocus(), expectedNext) << c.name << ": " << Describe(GetFocus());
     }
     EXPECT_FALSE(harness->Closed());
+}
+
+// ---- keys posted straight to the focused control ----
+
+namespace {
+
+void PressKey(HWND target, WPARAM key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+} // namespace
+
+TEST(MainFormKeyboard, TabVisitsTheEnabledControlsInTabOrder) {
+    FormHarness h(true);
+    TForm1& f = h.Form();
+    // Disabled buttons and the progress bar are skipped.
+    const HWND cleaner[] = {f.Pages.Handle(),         f.Results.Handle(),     f.ScanButton.Handle(),
+                            f.DetailsButton.Handle(), f.LegalButton.Handle(), f.DetailsMemo.Handle(),
+                            f.AdminButton.Handle(),   f.Pages.Handle()};
+    EXPECT_EQ(GetFocus(), cleaner[0]);
+    for (size_t i = 1; i < std::size(cleaner); ++i) {
+        PressKey(GetFocus(), VK_TAB);
+        h.Pump();
+        EXPECT_EQ(GetFocus(), cleaner[i]) << "step " << i << ": " << ClassOf(GetFocus());
+    }
+    h.ClickTab(1);
+    f.Pages.SetFocus();
+    const HWND finder[] = {f.DriveBox.Handle(),     f.LimitBox.Handle(),         f.FindButton.Handle(),
+                           f.LargeResults.Handle(), f.OpenFolderButton.Handle(), f.Pages.Handle()};
+    for (HWND next : finder) {
+        PressKey(GetFocus(), VK_TAB);
+        h.Pump();
+        EXPECT_EQ(GetFocus(), next) << ClassOf(GetFocus());
+    }
+}
+
+TEST(MainFormKeyboard, EnterAndSpacePressTheFocusedButton) {
+    FormHarness h(true);
+    TForm1& f = h.Form();
+    f.LegalButton.SetFocus();
+    PressKey(f.LegalButton.Handle(), VK_RETURN);
+    h.Pump();
+    ASSERT_EQ(h.Boxes().size(), 1u);
+    EXPECT_EQ(h.Boxes()[0].text.substr(0, 15), L"Ordaxo 0.4 BETA");
+    f.AdminButton.SetFocus();
+    PressKey(f.AdminButton.Handle(), VK_SPACE);
+    h.Pump();
+    ASSERT_EQ(h.Boxes().size(), 2u);
+    EXPECT_EQ(h.Boxes()[1].caption, L"Administrator");
+}
+
+TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
+    FormHarness h(true);
+    TForm1& f = h.Form();
+    h.DuringAnalysis([&] {
+        f.LegalButton.SetFocus(); // the scan button is disabled while the analysis runs
+        PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001); // bit 29: Alt held
+        h.Pump();
+        EXPECT_FALSE(h.Closed());
+        EXPECT_TRUE(Peer::CancelRequested(f));
+    });
+    f.ScanButton.SetFocus();
+    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001);
+    h.Pump();
+    EXPECT_TRUE(h.Closed());
 }

@@ -1,8 +1,10 @@
 // The window on screens smaller than its design size, and at a higher DPI from the start: the monitor's work
 // area and DPI come through the operations layer, as the monitor the window opens on reports them.
 #include "FormHarness.h"
+#include "WindowChecks.h"
 
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,6 @@ int Height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return SIZE{client.right, client.bottom};
-}
-
 std::string Text(const RECT& r) {
     char text[64];
     std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
@@ -54,10 +50,6 @@ struct Placed {
     ui::Container& parent;
     RECT at; // design pixels
 };
-
-RECT At(int left, int top, int width, int height) {
-    return RECT{left, top, left + width, top + height};
-}
 
 std::vector<Placed> Controls(TForm1& f) {
     return {
@@ -157,8 +149,7 @@ TEST_P(SmallScreens, WindowFitsTheWorkAreaAndEveryControlKeepsItsAnchoredDistanc
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens, ::testing::ValuesIn(kScreens), fixture::CaseName{});
 
 TEST(DesignSize, At144DpiTheStretchedControlsAreExactlyOneAndAHalfTimesTheirDesignWidth) {
     win::ScopedOverrides overrides;

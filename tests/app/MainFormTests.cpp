@@ -1,87 +1,29 @@
+// The main window as built: its layout at start-up, when resized and at a higher DPI, the refusals while an
+// operation runs, and the window-wide handlers (details, legal notice, exceptions escaping a handler).
 #include "FormHarness.h"
+#include "WindowChecks.h"
 
-#include "app/DriveSummary.h"
-#include "app/Startup.h"
-#include "fs/FormatSize.h"
-#include "fs/WinOps.h"
-#include "support/FormatSettings.h"
-#include "support/ShellRecorder.h"
+#include "support/CaseName.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-using app::DriveSummaryText;
-using app::RunGuarded;
-using app::StartProgram;
-using fs::CurrentFormatSettings;
-using fs::FormatSettings;
-using fs::SetFormatSettings;
-
 namespace {
 
 using core::Exception;
-
-RECT At(int left, int top, int width, int height) {
-    return RECT{left, top, left + width, top + height};
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 LOGFONTW FontOf(const ui::Control& control) {
     LOGFONTW font{};
     auto handle = reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
     GetObjectW(handle, sizeof font, &font);
     return font;
-}
-
-// The first top-level window of the process with the class (any when null) and the caption. A check for
-// windows stays within one process: other test executables show their own windows at the same time.
-HWND FindProcessWindow(DWORD process, const wchar_t* className, const wchar_t* caption, bool visibleOnly = false) {
-    struct Search {
-        DWORD process;
-        const wchar_t* className;
-        const wchar_t* caption;
-        bool visibleOnly;
-        HWND found = nullptr;
-    } search{process, className, caption, visibleOnly};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t text[256] = {};
-            GetWindowTextW(window, text, 256);
-            if (owner != s->process || wcscmp(text, s->caption) != 0) return TRUE;
-            if (s->visibleOnly && !IsWindowVisible(window)) return TRUE;
-            if (s->className && lstrcmpiW(ClassOf(window).c_str(), s->className) != 0) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return SIZE{client.right, client.bottom};
-}
-
-::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
-    if (EqualRect(&actual, &expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.left << "," << actual.top << ")-(" << actual.right << ","
-                                         << actual.bottom << ") instead of (" << expected.left << "," << expected.top
-                                         << ")-(" << expected.right << "," << expected.bottom << ")";
 }
 
 struct Placed {
@@ -334,72 +276,6 @@ TEST(MainFormLayout, ListColumnsAndStyles) {
         EXPECT_EQ(GetWindowLongW(box->Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
 }
 
-// ---- keyboard ----
-
-namespace {
-
-void PressKey(HWND target, WPARAM key) {
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
-}
-
-} // namespace
-
-TEST(MainFormKeyboard, TabVisitsTheEnabledControlsInTabOrder) {
-    FormHarness h(true);
-    TForm1& f = h.Form();
-    // Disabled buttons and the progress bar are skipped.
-    const HWND cleaner[] = {f.Pages.Handle(),         f.Results.Handle(),     f.ScanButton.Handle(),
-                            f.DetailsButton.Handle(), f.LegalButton.Handle(), f.DetailsMemo.Handle(),
-                            f.AdminButton.Handle(),   f.Pages.Handle()};
-    EXPECT_EQ(GetFocus(), cleaner[0]);
-    for (size_t i = 1; i < std::size(cleaner); ++i) {
-        PressKey(GetFocus(), VK_TAB);
-        h.Pump();
-        EXPECT_EQ(GetFocus(), cleaner[i]) << "step " << i << ": " << ClassOf(GetFocus());
-    }
-    h.ClickTab(1);
-    f.Pages.SetFocus();
-    const HWND finder[] = {f.DriveBox.Handle(),     f.LimitBox.Handle(),         f.FindButton.Handle(),
-                           f.LargeResults.Handle(), f.OpenFolderButton.Handle(), f.Pages.Handle()};
-    for (HWND next : finder) {
-        PressKey(GetFocus(), VK_TAB);
-        h.Pump();
-        EXPECT_EQ(GetFocus(), next) << ClassOf(GetFocus());
-    }
-}
-
-TEST(MainFormKeyboard, EnterAndSpacePressTheFocusedButton) {
-    FormHarness h(true);
-    TForm1& f = h.Form();
-    f.LegalButton.SetFocus();
-    PressKey(f.LegalButton.Handle(), VK_RETURN);
-    h.Pump();
-    ASSERT_EQ(h.Boxes().size(), 1u);
-    EXPECT_EQ(h.Boxes()[0].text.substr(0, 15), L"Ordaxo 0.4 BETA");
-    f.AdminButton.SetFocus();
-    PressKey(f.AdminButton.Handle(), VK_SPACE);
-    h.Pump();
-    ASSERT_EQ(h.Boxes().size(), 2u);
-    EXPECT_EQ(h.Boxes()[1].caption, L"Administrator");
-}
-
-TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
-    FormHarness h(true);
-    TForm1& f = h.Form();
-    h.DuringAnalysis([&] {
-        f.LegalButton.SetFocus(); // the scan button is disabled while the analysis runs
-        PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001); // bit 29: Alt held
-        h.Pump();
-        EXPECT_FALSE(h.Closed());
-        EXPECT_TRUE(Peer::CancelRequested(f));
-    });
-    f.ScanButton.SetFocus();
-    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, 0x20000001);
-    h.Pump();
-    EXPECT_TRUE(h.Closed());
-}
-
 // ---- operation-state protocol and the window-wide handlers ----
 
 TEST(MainFormBusy, CloseIsRefusedWhileBusyAndBecomesACancelRequest) {
@@ -448,25 +324,36 @@ TEST(MainFormBusy, TabSwitchIsRefusedWhileBusyAndAllowedWhenIdle) {
     EXPECT_TRUE(f.CleanerTab.Visible());
 }
 
-TEST(MainFormBusy, CancelButtonSetsTheRequestAndDisablesItselfWhateverTheBusyFlag) {
-    for (bool busy : {true, false}) {
-        FormHarness h;
-        TForm1& f = h.Form();
-        auto clickCancel = [&] {
-            f.CancelButton.SetEnabled(true); // as while an operation runs
-            EXPECT_TRUE(FormHarness::Click(f.CancelButton));
-            EXPECT_TRUE(Peer::CancelRequested(f));
-            EXPECT_FALSE(f.CancelButton.Enabled());
-            // A second click cannot happen.
-            EXPECT_FALSE(FormHarness::Click(f.CancelButton));
-            EXPECT_EQ(Peer::Busy(f), busy);
-        };
-        if (busy)
-            h.DuringAnalysis(clickCancel);
-        else
-            clickCancel();
-    }
+struct CancelCase {
+    const char* name;
+    bool busy; // clicked inside a running analysis
+    friend std::ostream& operator<<(std::ostream& out, const CancelCase& c) { return out << c.name; }
+};
+
+class MainFormCancel : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(MainFormCancel, CancelButtonSetsTheRequestAndDisablesItselfWhateverTheBusyFlag) {
+    const bool busy = GetParam().busy;
+    FormHarness h;
+    TForm1& f = h.Form();
+    auto clickCancel = [&] {
+        f.CancelButton.SetEnabled(true); // as while an operation runs
+        EXPECT_TRUE(FormHarness::Click(f.CancelButton));
+        EXPECT_TRUE(Peer::CancelRequested(f));
+        EXPECT_FALSE(f.CancelButton.Enabled());
+        // A second click cannot happen.
+        EXPECT_FALSE(FormHarness::Click(f.CancelButton));
+        EXPECT_EQ(Peer::Busy(f), busy);
+    };
+    if (busy)
+        h.DuringAnalysis(clickCancel);
+    else
+        clickCancel();
 }
+
+INSTANTIATE_TEST_SUITE_P(States, MainFormCancel,
+                         ::testing::Values(CancelCase{"DuringAnAnalysis", true}, CancelCase{"WhileIdle", false}),
+                         fixture::CaseName{});
 
 TEST(MainFormHandlers, DetailsButtonTogglesTheMemoAndKeepsItsPlace) {
     FormHarness h;
@@ -510,185 +397,6 @@ TEST(MainFormHandlers, ExceptionEscapingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(h.Boxes()[1].text, L"");
     EXPECT_FALSE(h.Closed());
     EXPECT_TRUE(FormHarness::Click(f.AdminButton)); // still answers
-}
-
-TEST(StartUpGuard, ShowsTheProgramsExceptionOrAnEmptyOneAndReturnsZero) {
-    std::vector<ui::MessageBoxRequest> boxes;
-    ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
-        boxes.push_back(r);
-        return IDOK;
-    });
-    EXPECT_EQ(RunGuarded([] { throw Exception(L"Start fehlgeschlagen."); }), 0);
-    EXPECT_EQ(RunGuarded([] { throw std::runtime_error("x"); }), 0);
-    EXPECT_EQ(RunGuarded([] {}), 0);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, L"Start fehlgeschlagen.");
-    EXPECT_EQ(boxes[1].text, L"");
-    EXPECT_EQ(boxes[1].caption, ui::App().Title());
-}
-
-TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
-    fixture::ScopedFormatSettings saved; // the start-up reads the regional settings
-    std::vector<ui::MessageBoxRequest> boxes;
-    ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
-        boxes.push_back(r);
-        return IDOK;
-    });
-    win::ScopedOverrides o;
-    // The catalogue reads the environment while the window is being built.
-    o->environmentVariable = [](const wchar_t*) -> std::optional<std::wstring> {
-        throw Exception(L"Umgebung nicht lesbar.");
-    };
-    EXPECT_EQ(RunGuarded(StartProgram), 0); // returns instead of entering the message loop
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"Umgebung nicht lesbar.");
-    EXPECT_EQ(FindProcessWindow(GetCurrentProcessId(), L"TForm1", L"Ordaxo 0.4 BETA"), nullptr);
-    EXPECT_EQ(ui::App().MainForm(), nullptr);
-}
-
-// ---- system-drive summary ----
-
-namespace {
-
-struct DriveCase {
-    const char* name;
-    std::optional<std::wstring> windowsDirectory; // nullopt: the query fails
-    bool spaceQuerySucceeds;
-    std::wstring expectedRoot;
-    std::wstring expectedText;
-};
-
-class DriveSummary : public ::testing::TestWithParam<DriveCase> {
-protected:
-    fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
-};
-
-const ULONGLONG kGiB = 1024ull * 1024 * 1024;
-
-} // namespace
-
-TEST_P(DriveSummary, LabelShowsTheWindowsDrivesTotalAndFreeSpace) {
-    const DriveCase& c = GetParam();
-    std::vector<std::wstring> roots;
-    win::ScopedOverrides o;
-    o->windowsDirectory = [&]() -> std::optional<std::wstring> { return c.windowsDirectory.value_or(L""); };
-    o->getDiskFreeSpace = [&](const std::wstring& root, win::DiskSpace& space) -> std::optional<bool> {
-        roots.push_back(root);
-        if (!c.spaceQuerySucceeds) return false;
-        // A quota makes the caller's share smaller than the drive's free space; the label shows the latter.
-        space = {10 * kGiB, 476 * kGiB + 312 * kGiB / 1000, 120 * kGiB + 51 * kGiB / 1000};
-        return true;
-    };
-    FormHarness h;
-    EXPECT_EQ(h.Form().DiskLabel.Caption(), c.expectedText);
-    ASSERT_FALSE(roots.empty());
-    EXPECT_EQ(roots.back(), c.expectedRoot);
-    EXPECT_EQ(DriveSummaryText(), c.expectedText);
-    // The bold label grows with its text.
-    EXPECT_GT(FormHarness::Rect(h.Form().DiskLabel).right, 18 + 100);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DriveSummary,
-                         ::testing::Values(DriveCase{"WindowsOnD", L"D:\\Windows", true, L"D:\\",
-                                                     L"Systemlaufwerk D:\\     Gesamt: 476,31 GB     Frei: 120,05 GB"},
-                                           DriveCase{"FolderUnreadable", std::nullopt, true, L"C:\\",
-                                                     L"Systemlaufwerk C:\\     Gesamt: 476,31 GB     Frei: 120,05 GB"},
-                                           DriveCase{"SpaceQueryFails", L"C:\\WINDOWS", false, L"C:\\",
-                                                     L"Laufwerksinformationen nicht verfügbar."}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DriveSummaryRefresh, FiguresChangeWithoutARestart) {
-    fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
-    ULONGLONG free = 1 * kGiB;
-    win::ScopedOverrides o;
-    o->getDiskFreeSpace = [&](const std::wstring&, win::DiskSpace& space) -> std::optional<bool> {
-        space = {free, 2 * kGiB, free};
-        return true;
-    };
-    FormHarness h;
-    EXPECT_NE(h.Form().DiskLabel.Caption().find(L"Frei: 1,00 GB"), std::wstring::npos);
-    free = kGiB + kGiB / 2;
-    Peer::UpdateDriveSummary(h.Form());
-    EXPECT_NE(h.Form().DiskLabel.Caption().find(L"Frei: 1,50 GB"), std::wstring::npos);
-}
-
-// ---- elevated restart ----
-
-namespace {
-
-const wchar_t kAdminQuestion[] = L"Neue Instanz mit Administratorrechten starten? Danach erneut analysieren. Bei "
-                                 L"Anmeldung mit einem anderen Konto werden dessen Benutzerordner verwendet.";
-
-// The shell start observed through the seam; it answers with shellResult.
-class ElevatedRestart : public ::testing::Test {
-protected:
-    ElevatedRestart() { harness = std::make_unique<FormHarness>(); }
-    TForm1& Form() { return harness->Form(); }
-
-    fixture::ShellRecorder shell;
-    INT_PTR& shellResult = shell.answer;
-    std::vector<fixture::ShellCall>& calls = shell.calls;
-    std::unique_ptr<FormHarness> harness;
-};
-
-} // namespace
-
-TEST_F(ElevatedRestart, NoOrEnterChangesNothing) {
-    harness->AnswerNext(IDNO);
-    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
-    ASSERT_TRUE(FormHarness::Click(Form().AdminButton)); // unqueued: the default button, No
-    ASSERT_EQ(harness->Boxes().size(), 2u);
-    for (const auto& box : harness->Boxes()) {
-        EXPECT_EQ(box.text, kAdminQuestion);
-        EXPECT_EQ(box.caption, L"Administrator");
-        EXPECT_EQ(box.flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
-    }
-    EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(harness->Closed());
-}
-
-TEST_F(ElevatedRestart, DeclinedStartShowsTheRefusalAndKeepsTheWindow) {
-    shellResult = SE_ERR_ACCESSDENIED; // the elevation prompt was declined
-    std::vector<std::vector<std::wstring>> rows;
-    for (int i = 0; i < Form().Results.Count(); ++i)
-        rows.push_back(FormHarness::Row(Form().Results, i));
-    harness->AnswerNext(IDYES);
-    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].owner, Form().Handle());
-    EXPECT_EQ(calls[0].verb, L"runas");
-    EXPECT_EQ(calls[0].file, ui::App().ExeName());
-    ASSERT_EQ(harness->Boxes().size(), 2u);
-    EXPECT_EQ(harness->Boxes()[1].text, L"Administratorstart abgebrochen oder nicht möglich.");
-    EXPECT_EQ(harness->Boxes()[1].caption, FormHarness::DefaultTitle());
-    EXPECT_EQ(harness->Boxes()[1].flags, static_cast<UINT>(MB_OK));
-    EXPECT_FALSE(harness->Closed());
-    for (int i = 0; i < Form().Results.Count(); ++i)
-        EXPECT_EQ(FormHarness::Row(Form().Results, i), rows[i]);
-}
-
-TEST_F(ElevatedRestart, StartedInstanceClosesTheWindowAtOnce) {
-    shellResult = 33; // the smallest success
-    HWND window = Form().Handle();
-    harness->AnswerNext(IDYES);
-    ASSERT_TRUE(FormHarness::Click(Form().AdminButton));
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].owner, window);
-    EXPECT_EQ(calls[0].verb, L"runas");
-    EXPECT_EQ(calls[0].file, ui::App().ExeName());
-    EXPECT_FALSE(calls[0].hasParameters);
-    EXPECT_FALSE(calls[0].hasDirectory);
-    EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
-    EXPECT_TRUE(harness->Closed());
-    EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(harness->Boxes().size(), 1u);
-}
-
-TEST_F(ElevatedRestart, RefusesSilentlyWhileBusy) {
-    harness->DuringAnalysis([&] { Form().AdminButtonClick(); });
-    EXPECT_TRUE(harness->Boxes().empty());
-    EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(harness->Closed());
 }
 
 // ---- a real message box window ----
@@ -817,98 +525,4 @@ TEST(MainFormDpi, At144DpiEveryPositionSizeAndFontScalesByOneAndAHalf) {
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
     EXPECT_EQ(limits.ptMinTrackSize.x, std::min<LONG>(1344, monitor.rcWork.right - monitor.rcWork.left));
     EXPECT_EQ(limits.ptMinTrackSize.y, std::min<LONG>(scaled(785), monitor.rcWork.bottom - monitor.rcWork.top));
-}
-
-// ---- the real program, seen from another process ----
-
-namespace {
-
-// The program started as a second process; ended if still running, and its handles closed, on every way
-// out of the test.
-class StartedProgram {
-public:
-    explicit StartedProgram(const wchar_t* path) {
-        std::wstring command = L"\"" + std::wstring(path) + L"\"";
-        STARTUPINFOW startup{sizeof startup};
-        if (!CreateProcessW(path, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
-            error_ = GetLastError();
-            info_ = {};
-        }
-    }
-    ~StartedProgram() {
-        if (!info_.hProcess) return;
-        if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(info_.hProcess, 1);
-            WaitForSingleObject(info_.hProcess, 5000);
-        }
-        CloseHandle(info_.hThread);
-        CloseHandle(info_.hProcess);
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD StartError() const { return error_; }
-    HANDLE Process() const { return info_.hProcess; }
-    DWORD Id() const { return info_.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION info_{};
-    DWORD error_ = 0;
-};
-
-std::vector<std::pair<std::wstring, std::wstring>> ChildCaptions(HWND window) {
-    std::vector<std::pair<std::wstring, std::wstring>> children;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) {
-            wchar_t text[256] = {};
-            GetWindowTextW(child, text, 256);
-            reinterpret_cast<std::vector<std::pair<std::wstring, std::wstring>>*>(data)->emplace_back(ClassOf(child),
-                                                                                                      text);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
-    return children;
-}
-
-} // namespace
-
-TEST(EndToEnd, ProgramShowsItsWindowToAnotherProcessAndClosesOnRequest) {
-    // The build copies Ordaxo.exe onto the test prefix's drive Y:.
-    StartedProgram program(L"Y:\\Ordaxo.exe");
-    ASSERT_TRUE(program.Started()) << program.StartError();
-    HWND window = nullptr;
-    for (int i = 0; i < 400 && !window; ++i) {
-        if (WaitForSingleObject(program.Process(), 50) == WAIT_OBJECT_0) break;
-        window = FindProcessWindow(program.Id(), nullptr, L"Ordaxo 0.4 BETA", true);
-    }
-    ASSERT_NE(window, nullptr) << "no window with the program's caption";
-    // Give the window a moment to finish its start-up before reading it.
-    Sleep(200);
-    auto children = ChildCaptions(window);
-    auto has = [&](const wchar_t* className, const std::wstring& caption) {
-        for (const auto& [cls, text] : children)
-            if (lstrcmpiW(cls.c_str(), className) == 0 && text == caption) return true;
-        return false;
-    };
-    for (const wchar_t* button :
-         {L"Analysieren", L"Abbrechen", L"Details ein / aus", L"Rechtliches", L"Bereinigen", L"Alle auswählen",
-          L"Auswahl aufheben", L"Als Administrator starten", L"Dateien suchen", L"Speicherort im Explorer öffnen"})
-        EXPECT_TRUE(has(L"Button", button)) << std::wstring(button).c_str();
-    for (const wchar_t* label :
-         {L"ORDAXO", L"Bereit zur Analyse.", L"Ausgewählt: 0 B", L"Laufwerk", L"Mindestgröße", L"Bereit."})
-        EXPECT_TRUE(has(L"Static", label));
-    bool driveSummary = false;
-    for (const auto& [cls, text] : children)
-        driveSummary |= text.starts_with(L"Systemlaufwerk ") || text == L"Laufwerksinformationen nicht verfügbar.";
-    EXPECT_TRUE(driveSummary);
-    EXPECT_TRUE(has(L"SysTabControl32", L""));
-    // A list view does not show its window text: it is the name screen readers give it.
-    EXPECT_TRUE(has(L"SysListView32", L"Kategorien"));
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(program.Process(), 20000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(program.Process(), &exitCode);
-    EXPECT_EQ(exitCode, 0u);
 }

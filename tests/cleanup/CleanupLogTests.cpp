@@ -1,6 +1,7 @@
 #include "cleanup/CleanupLog.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
@@ -267,6 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   return win::FileHandle();
                               },
                               L"Protokoll konnte nicht geschrieben werden"}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
+    fixture::CaseName{});
 
 } // namespace

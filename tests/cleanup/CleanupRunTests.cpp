@@ -3,6 +3,7 @@
 #include "Capture.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/Environment.h"
 #include "core/Exception.h"
 #include "support/RecordingHost.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 using analysis::CleanupCategory;
@@ -155,51 +157,58 @@ TEST(DeleteSelected, ChangedFilesAreCountedAsSkippedAndStay) {
     fixture::SetAttributes(categories[1].Files[0].Path, FILE_ATTRIBUTE_NORMAL);
 }
 
+// The recycle bin's answer to the emptying, and what the run makes of it.
 struct RecycleCase {
+    const char* name;
     HRESULT result;
     bool emptied;
     const wchar_t* detailsLine;
     const wchar_t* summary;
+    friend std::ostream& operator<<(std::ostream& out, const RecycleCase& c) { return out << c.name; }
 };
 
-TEST(DeleteSelected, OnlyTheRecycleBinIsOneUnitEmptiedForAllDrivesWithoutAsking) {
-    const RecycleCase cases[] = {
-        {S_OK, true, L"Papierkorb geleert.",
-         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
-         L"Papierkorb geleert (Größe nicht mitgerechnet)."},
-        {S_FALSE, true, L"Papierkorb geleert.",
-         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
-         L"Papierkorb geleert (Größe nicht mitgerechnet)."},
-        {E_FAIL, false, L"Papierkorb: nicht vollständig geleert.",
-         L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 1"},
+class DeleteSelectedRecycleBin : public ::testing::TestWithParam<RecycleCase> {};
+
+TEST_P(DeleteSelectedRecycleBin, OnlyTheRecycleBinIsOneUnitEmptiedForAllDrivesWithoutAsking) {
+    const RecycleCase& c = GetParam();
+    std::vector<CleanupCategory> categories =
+        Catalogue({Category(L"a", 9, 1), Category(L"b", 9, 1), Category(L"Papierkorb", 4096, 12)});
+    categories[0].Files.resize(1);
+    categories[1].Files.resize(1);
+    CleanupSelection selection = SelectForCleanup(categories, {false, false, true});
+    ASSERT_EQ(selection.workTotal, 1u);
+    win::ScopedOverrides o;
+    std::vector<std::pair<HWND, DWORD>> calls;
+    o->emptyRecycleBin = [&](HWND owner, DWORD flags) -> std::optional<HRESULT> {
+        calls.push_back({owner, flags});
+        return c.result;
     };
-    for (const RecycleCase& c : cases) {
-        std::vector<CleanupCategory> categories =
-            Catalogue({Category(L"a", 9, 1), Category(L"b", 9, 1), Category(L"Papierkorb", 4096, 12)});
-        categories[0].Files.resize(1);
-        categories[1].Files.resize(1);
-        CleanupSelection selection = SelectForCleanup(categories, {false, false, true});
-        ASSERT_EQ(selection.workTotal, 1u);
-        win::ScopedOverrides o;
-        std::vector<std::pair<HWND, DWORD>> calls;
-        o->emptyRecycleBin = [&](HWND owner, DWORD flags) -> std::optional<HRESULT> {
-            calls.push_back({owner, flags});
-            return c.result;
-        };
-        RecordingHost host;
+    RecordingHost host;
 
-        CleanupOutcome outcome = DeleteSelected(categories, selection, host);
+    CleanupOutcome outcome = DeleteSelected(categories, selection, host);
 
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].first, host.Owner());
-        EXPECT_EQ(calls[0].second, DWORD{7});
-        EXPECT_EQ(outcome.recycleBinEmptied, c.emptied);
-        EXPECT_EQ(outcome.workDone, 1u);
-        EXPECT_EQ(host.details, (std::vector<std::wstring>{L"--- Bereinigung ---", c.detailsLine}));
-        EXPECT_EQ(host.Progress(), std::vector<int>{100});
-        EXPECT_EQ(ComposeCleanupSummary(outcome, false), c.summary);
-    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, host.Owner());
+    EXPECT_EQ(calls[0].second, DWORD{7});
+    EXPECT_EQ(outcome.recycleBinEmptied, c.emptied);
+    EXPECT_EQ(outcome.workDone, 1u);
+    EXPECT_EQ(host.details, (std::vector<std::wstring>{L"--- Bereinigung ---", c.detailsLine}));
+    EXPECT_EQ(host.Progress(), std::vector<int>{100});
+    EXPECT_EQ(ComposeCleanupSummary(outcome, false), c.summary);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeleteSelectedRecycleBin,
+    ::testing::Values(
+        RecycleCase{"Emptied", S_OK, true, L"Papierkorb geleert.",
+                    L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
+                    L"Papierkorb geleert (Größe nicht mitgerechnet)."},
+        RecycleCase{"AlreadyEmpty", S_FALSE, true, L"Papierkorb geleert.",
+                    L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 0\n"
+                    L"Papierkorb geleert (Größe nicht mitgerechnet)."},
+        RecycleCase{"Failed", E_FAIL, false, L"Papierkorb: nicht vollständig geleert.",
+                    L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 1"}),
+    fixture::CaseName{});
 
 TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted) {
     TempTree tree;
@@ -231,39 +240,48 @@ TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted
               L"Bereinigung abgebrochen.\nGelöschte Dateien: 32\nLogische Dateigröße: 32 B\nÜbersprungen/Fehler: 0");
 }
 
-TEST(DeleteSelected, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar) {
-    struct ErrorCase {
-        std::function<void()> raise;
-        const wchar_t* text;
+// An error raised while the third file is opened.
+struct DeletionError {
+    const char* name;
+    std::function<void()> raise;
+    const wchar_t* text;
+    friend std::ostream& operator<<(std::ostream& out, const DeletionError& c) { return out << c.name; }
+};
+
+class DeleteSelectedError : public ::testing::TestWithParam<DeletionError> {};
+
+TEST_P(DeleteSelectedError, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar) {
+    const DeletionError& c = GetParam();
+    TempTree tree;
+    std::vector<CleanupCategory> categories = Catalogue({FilledCategory(tree, L"a", 4), FilledCategory(tree, L"b", 2)});
+    long handlesBefore = win::OpenHandleCount();
+    win::ScopedOverrides o;
+    std::wstring third = categories[0].Files[2].Path;
+    o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+        if (path == third) c.raise();
+        return std::nullopt;
     };
-    const ErrorCase cases[] = {{[] { throw Exception(L"Zu wenig Arbeitsspeicher"); }, L"Zu wenig Arbeitsspeicher"},
-                               {[] { throw std::runtime_error("other"); }, L"Unbekannter Fehler"}};
-    for (const ErrorCase& c : cases) {
-        TempTree tree;
-        std::vector<CleanupCategory> categories =
-            Catalogue({FilledCategory(tree, L"a", 4), FilledCategory(tree, L"b", 2)});
-        long handlesBefore = win::OpenHandleCount();
-        win::ScopedOverrides o;
-        std::wstring third = categories[0].Files[2].Path;
-        o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-            if (path == third) c.raise();
-            return std::nullopt;
-        };
-        RecordingHost host;
+    RecordingHost host;
 
-        CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true}), host);
+    CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true}), host);
 
-        EXPECT_EQ(outcome.errorText, c.text);
-        EXPECT_EQ(outcome.deletedCount, 2u);
-        EXPECT_EQ(outcome.skippedCount, 0u);
-        EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
-        EXPECT_TRUE(fixture::Exists(categories[1].Files[0].Path));
-        EXPECT_EQ(ComposeCleanupSummary(outcome, false),
-                  std::wstring(L"Bereinigung beendet.\nGelöschte Dateien: 2\nLogische Dateigröße: 2 B\n"
-                               L"Übersprungen/Fehler: 0\nFehler: ") +
-                      c.text);
-    }
+    EXPECT_EQ(outcome.errorText, c.text);
+    EXPECT_EQ(outcome.deletedCount, 2u);
+    EXPECT_EQ(outcome.skippedCount, 0u);
+    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    EXPECT_TRUE(fixture::Exists(categories[1].Files[0].Path));
+    EXPECT_EQ(ComposeCleanupSummary(outcome, false),
+              std::wstring(L"Bereinigung beendet.\nGelöschte Dateien: 2\nLogische Dateigröße: 2 B\n"
+                           L"Übersprungen/Fehler: 0\nFehler: ") +
+                  c.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DeleteSelectedError,
+    ::testing::Values(DeletionError{"ProgramError", [] { throw Exception(L"Zu wenig Arbeitsspeicher"); },
+                                    L"Zu wenig Arbeitsspeicher"},
+                      DeletionError{"OtherError", [] { throw std::runtime_error("other"); }, L"Unbekannter Fehler"}),
+    fixture::CaseName{});
 
 TEST(ComposeCleanupSummary, CancelledRunWithRecycleBinAndErrorHasEveryLineInOrder) {
     fixture::ScopedFormatSettings comma(fixture::kGermanFormat);

@@ -1,12 +1,14 @@
 #include "cleanup/VerifiedDelete.h"
 #include "Capture.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/TempTree.h"
 #include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 using analysis::ScannedFile;
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return win::FileHandle();
                },
                false}),
-    [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
+    fixture::CaseName{});
 
 TEST(DeleteCapturedFile, DeletesUnchangedFilesHiddenOnesIncluded) {
     TempTree tree;
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotEdit{"LastAccessTimeIgnored", [](auto& i) { i.ftLastAccessTime.dwHighDateTime ^= 1; }, true},
         SnapshotEdit{"SnapshotAttributesIgnored", [](auto& i) { i.dwFileAttributes = FILE_ATTRIBUTE_READONLY; }, true},
         SnapshotEdit{"SnapshotLinkCountIgnored", [](auto& i) { i.nNumberOfLinks = 2; }, true}),
-    [](const ::testing::TestParamInfo<SnapshotEdit>& info) { return info.param.name; });
+    fixture::CaseName{});
 
 struct OpenCall {
     std::wstring path;
@@ -352,29 +354,38 @@ TEST(DeleteCapturedFile, CapturedPathThatIsALinkToAFileLeavesTheTargetAndTheLink
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
-TEST(DeleteCapturedFile, OpenedNameMustBeTheCapturedPathLetterCaseAside) {
-    struct Case {
-        std::function<std::wstring(const std::wstring& path)> answer;
-        bool deleted;
-    };
-    const Case cases[] = {
-        {[](const std::wstring& p) { return p; }, true},
-        {[](const std::wstring& p) { return win::LowerCase(p); }, true},
-        {[](const std::wstring& p) { return p.substr(0, p.rfind(L'\\')) + L"\\other.tmp"; }, false},
-        {[](const std::wstring& p) { return p + L"x"; }, false},
-        {[](const std::wstring&) { return std::wstring(); }, false}, // the query failed
-    };
-    for (const Case& c : cases) {
-        TempTree tree;
-        std::wstring path = tree.File(L"A\\F.tmp", 1);
-        ScannedFile captured = Capture(path);
-        win::ScopedOverrides o;
-        o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return c.answer(path); };
+// What the opened file's own name query answers for the captured path.
+struct OpenedNameCase {
+    const char* name;
+    std::function<std::wstring(const std::wstring& path)> answer;
+    bool deleted;
+    friend std::ostream& operator<<(std::ostream& out, const OpenedNameCase& c) { return out << c.name; }
+};
 
-        EXPECT_EQ(DeleteCapturedFile(captured), c.deleted) << c.answer(path);
-        EXPECT_EQ(fixture::Exists(path), !c.deleted);
-    }
+class DeleteCapturedFileOpenedName : public ::testing::TestWithParam<OpenedNameCase> {};
+
+TEST_P(DeleteCapturedFileOpenedName, OpenedNameMustBeTheCapturedPathLetterCaseAside) {
+    const OpenedNameCase& c = GetParam();
+    TempTree tree;
+    std::wstring path = tree.File(L"A\\F.tmp", 1);
+    ScannedFile captured = Capture(path);
+    win::ScopedOverrides o;
+    o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return c.answer(path); };
+
+    EXPECT_EQ(DeleteCapturedFile(captured), c.deleted) << c.answer(path);
+    EXPECT_EQ(fixture::Exists(path), !c.deleted);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeleteCapturedFileOpenedName,
+    ::testing::Values(OpenedNameCase{"TheCapturedPath", [](const std::wstring& p) { return p; }, true},
+                      OpenedNameCase{"InLowerCase", [](const std::wstring& p) { return win::LowerCase(p); }, true},
+                      OpenedNameCase{"AnotherFileOfTheFolder",
+                                     [](const std::wstring& p) { return p.substr(0, p.rfind(L'\\')) + L"\\other.tmp"; },
+                                     false},
+                      OpenedNameCase{"ALongerName", [](const std::wstring& p) { return p + L"x"; }, false},
+                      OpenedNameCase{"QueryFailed", [](const std::wstring&) { return std::wstring(); }, false}),
+    fixture::CaseName{});
 
 TEST(DeleteCapturedFile, FailingDispositionLeavesTheFile) {
     TempTree tree;

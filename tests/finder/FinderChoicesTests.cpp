@@ -1,12 +1,12 @@
-#include "DriveFixtures.h"
 #include "finder/FinderChoices.h"
 #include "fs/WinOps.h"
+#include "support/DriveFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-using finder_test::FakeDrives;
+using fixture::FakeDrives;
 
 TEST(FixedDriveRoots, ListsOnlyFixedDrivesInLetterOrder) {
     FakeDrives drives({{L'E', DRIVE_REMOVABLE},

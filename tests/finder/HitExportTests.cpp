@@ -2,6 +2,7 @@
 
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
@@ -206,8 +207,7 @@ TEST_P(ExportFailure, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
     EXPECT_EQ(fixture::ReadBytes(tree.Path(L"liste.csv")), old);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExportFailure, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExportFailure, ::testing::ValuesIn(kFailures), fixture::CaseName{});
 
 TEST(ExportFailureMessage, NamesTheFileAndTheReason) {
     EXPECT_EQ(finder::ExportFailureMessage(L"C:\\Listen\\a.csv", {false, L"Zugriff verweigert (Fehler 5)"}),

@@ -1,4 +1,5 @@
 #include "finder/HitOrder.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,7 @@ TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortHits, ::testing::ValuesIn(kSortCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SortHits, ::testing::ValuesIn(kSortCases), fixture::CaseName{});
 
 TEST(SortHits, SizesCompareAsNumbersBeyondThirtyTwoBits) {
     std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};

@@ -1,8 +1,7 @@
-#include "FinderDrive.h"
-
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
 #include "fs/WinOps.h"
+#include "support/FinderDrive.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,9 @@ using fs::SetFormatSettings;
 
 using finder::LargeFileHit;
 using finder::SearchState;
-using finder_test::kMegabyte;
-using finder_test::MakeSparseFiles;
-using finder_test::SparseFile;
+using fixture::kMegabyte;
+using fixture::MakeSparseFiles;
+using fixture::SparseFile;
 
 namespace {
 
@@ -122,7 +121,7 @@ TEST(FileNameOf, IsTheTextAfterTheLastBackslash) {
     EXPECT_EQ(finder::FileNameOf(L"F:\\big.iso"), L"big.iso");
 }
 
-using LargeFileSearch = finder_test::FinderDrive;
+using LargeFileSearch = fixture::FinderDrive;
 
 TEST_F(LargeFileSearch, ThresholdOfEveryLimitIndexIsInclusive) {
     fixture::TempTree tree(fixture::kFinderDrive);

@@ -1,7 +1,6 @@
-#include "FinderDrive.h"
-
 #include "finder/OpenLocation.h"
 #include "fs/WinOps.h"
+#include "support/FinderDrive.h"
 #include "support/ShellRecorder.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ TEST(HitFolder, IsThePathUpToTheLastBackslashWithDriveRootsKept) {
 
 using fixture::ShellRecorder;
 
-using OpenHitFolder = finder_test::FinderDrive;
+using OpenHitFolder = fixture::FinderDrive;
 
 TEST_F(OpenHitFolder, HitInTheRootOpensTheRootAndOthersTheirFolder) {
     fixture::TempTree tree(fixture::kFinderDrive);

@@ -1,4 +1,5 @@
 #include "fs/DisplayOrder.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,7 @@ TEST_P(DisplayOrder, ComparisonAndSortKeysAgree) {
     EXPECT_EQ(Sign(first.compare(second)), c.order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayOrder, ::testing::ValuesIn(kOrderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayOrder, ::testing::ValuesIn(kOrderCases), fixture::CaseName{});
 
 // The keys stand in for the comparison in every sort, so they must agree with it on every pair.
 TEST(DisplaySortKey, OrdersEveryPairAsTheComparisonDoes) {

@@ -1,5 +1,6 @@
 #include "fs/EntryName.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/LinuxNames.h"
 #include "support/TempTree.h"
 
@@ -10,10 +11,10 @@
 namespace {
 
 struct NameCase {
-    const char* label;
-    const wchar_t* name;
+    const char* name;
+    const wchar_t* entry; // the listed name
     bool joinable;
-    friend std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
 };
 
 const NameCase kNames[] = {
@@ -42,11 +43,10 @@ const NameCase kNames[] = {
 class EntryName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(EntryName, JoinableOnlyWhenItStaysAChildOfItsFolder) {
-    EXPECT_EQ(fs::IsJoinableEntryName(GetParam().name), GetParam().joinable);
+    EXPECT_EQ(fs::IsJoinableEntryName(GetParam().entry), GetParam().joinable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EntryName, ::testing::ValuesIn(kNames),
-                         [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, EntryName, ::testing::ValuesIn(kNames), fixture::CaseName{});
 
 // The reason for the check: Wine lists Linux names as they are, delimiters and all.
 TEST(WineFileSystem, LinuxNamesWithDelimitersAreListedAsTheyAre) {

@@ -1,5 +1,6 @@
 #include "fs/ObjectName.h"
 #include "fs/WinOps.h"
+#include "support/CaseName.h"
 #include "support/LinuxNames.h"
 #include "support/TempTree.h"
 
@@ -12,10 +13,10 @@ namespace {
 using fixture::TempTree;
 
 struct ObjectNameCase {
-    const char* label;
+    const char* name;
     const wchar_t* objectName;
     const wchar_t* dosPath;
-    friend std::ostream& operator<<(std::ostream& out, const ObjectNameCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectNameCase& c) { return out << c.name; }
 };
 
 const ObjectNameCase kObjectNames[] = {
@@ -46,8 +47,7 @@ TEST_P(ObjectName, MapsBackToTheDrivePathItStandsFor) {
     EXPECT_EQ(fs::DosPathFromObjectName(GetParam().objectName, deviceOf), GetParam().dosPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ObjectName, ::testing::ValuesIn(kObjectNames),
-                         [](const ::testing::TestParamInfo<ObjectNameCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, ObjectName, ::testing::ValuesIn(kObjectNames), fixture::CaseName{});
 
 win::FileHandle OpenForAttributes(const std::wstring& path) {
     return win::CreateFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

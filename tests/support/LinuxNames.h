@@ -45,11 +45,11 @@ inline std::wstring LinuxDeepChain(const std::wstring& parent, const std::string
 // The two ways a listed name leads a walk back into itself: a folder named back into itself, and one named
 // through a real sibling back to its parent. (Wine lists the first as hidden, since it begins with a dot.)
 struct NameLoop {
-    const char* label;
+    const char* name;
     const wchar_t* folder;    // the walked folder
     const wchar_t* realChild; // a real subfolder beside the hostile one, or empty
     const char* hostile;      // the hostile folder's Linux name inside the walked folder
-    friend std::ostream& operator<<(std::ostream& out, const NameLoop& loop) { return out << loop.label; }
+    friend std::ostream& operator<<(std::ostream& out, const NameLoop& loop) { return out << loop.name; }
 };
 
 inline const NameLoop kNameLoops[] = {

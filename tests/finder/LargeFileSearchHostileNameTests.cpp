@@ -1,4 +1,5 @@
 #include "finder/LargeFileSearch.h"
+#include "support/CaseName.h"
 #include "support/RecordingHost.h"
 #include "support/LinuxNames.h"
 #include "support/TempTree.h"
@@ -36,11 +37,11 @@ Searched Search(const std::wstring& start) {
 }
 
 struct HostileCase {
-    const char* label;
+    const char* name;
     // Makes the hostile entry in the searched folder "top" (Linux side); "top" also holds the excluded folder
     // "Windows" and an empty folder "x", and beside "top" lies "outside"; both others hold one large file.
     std::function<void(const std::wstring& top)> arrange;
-    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.name; }
 };
 
 const HostileCase kHostile[] = {
@@ -76,8 +77,7 @@ TEST_P(HostileEntry, SearchCountsItUnderAusgelassenAndNeverJoinsTheName) {
     EXPECT_EQ(searched.state.FilesChecked, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile), fixture::CaseName{});
 
 class HostileLoop : public ::testing::TestWithParam<fixture::NameLoop> {};
 
@@ -93,7 +93,6 @@ TEST_P(HostileLoop, SearchEndsAndCountsOneSkip) {
     EXPECT_EQ(searched.state.EntriesSkipped, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops),
-                         [](const ::testing::TestParamInfo<fixture::NameLoop>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops), fixture::CaseName{});
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-namespace finder_test {
+namespace fixture {
 
 inline constexpr std::uint64_t kMegabyte = 1048576;
 
@@ -50,4 +50,4 @@ inline void SparseFile(const std::wstring& path, std::uint64_t size) {
                                   fixture::ShellQuote(fixture::UnixPath(path))));
 }
 
-} // namespace finder_test
+} // namespace fixture

@@ -1,8 +1,8 @@
 #include "FormHarness.h"
 
-#include "finder/DriveFixtures.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
+#include "support/DriveFixtures.h"
 #include "support/FormatSettings.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
@@ -24,8 +24,8 @@ namespace {
 
 using core::Exception;
 
-using finder_test::FakeDrives;
-using finder_test::kMegabyte;
+using fixture::FakeDrives;
+using fixture::kMegabyte;
 constexpr int kTenMegabytes = 0; // limit index
 
 std::vector<std::wstring> Items(const ui::ComboBox& box) {
@@ -97,7 +97,7 @@ private:
 
 } // namespace
 
-TEST(FinderChoices, FixedDrivesOnlyWithTheFirstSelectedAndOneHundredMegabytes) {
+TEST(FillFinderChoices, FixedDrivesOnlyWithTheFirstSelectedAndOneHundredMegabytes) {
     FakeDrives drives({{L'C', DRIVE_FIXED}, {L'D', DRIVE_FIXED}, {L'E', DRIVE_REMOVABLE}, {L'O', DRIVE_CDROM}});
     FormHarness h;
     EXPECT_EQ(Items(h.Form().DriveBox), (std::vector<std::wstring>{L"C:\\", L"D:\\"}));
@@ -107,14 +107,14 @@ TEST(FinderChoices, FixedDrivesOnlyWithTheFirstSelectedAndOneHundredMegabytes) {
     EXPECT_EQ(h.Form().LimitBox.SelectedText(), L"100 MB");
 }
 
-TEST(FinderChoices, OnlyFixedDriveDIsListedAndSelected) {
+TEST(FillFinderChoices, OnlyFixedDriveDIsListedAndSelected) {
     FakeDrives drives({{L'C', DRIVE_REMOTE}, {L'D', DRIVE_FIXED}});
     FormHarness h;
     EXPECT_EQ(Items(h.Form().DriveBox), std::vector<std::wstring>{L"D:\\"});
     EXPECT_EQ(h.Form().DriveBox.SelectedText(), L"D:\\");
 }
 
-TEST(FinderChoices, NoFixedDriveLeavesTheListEmptyAndTheSearchButtonDoesNothing) {
+TEST(FillFinderChoices, NoFixedDriveLeavesTheListEmptyAndTheSearchButtonDoesNothing) {
     FakeDrives drives({{L'E', DRIVE_REMOVABLE}});
     FormHarness h;
     EXPECT_EQ(h.Form().DriveBox.Count(), 0);
@@ -185,7 +185,7 @@ TEST_F(FinderTab, WhileSearchingOnlyCancelIsEnabledAndTheOldRowsAreGone) {
 }
 
 TEST_F(FinderTab, ProgressLineShowsDuringTheWalk) {
-    finder_test::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
+    fixture::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
     tree_.Folder(L"many\\zz");
     std::vector<std::wstring> statuses;
     win::ScopedOverrides overrides;
@@ -205,7 +205,7 @@ TEST_F(FinderTab, CancelClickedDuringTheWalkStopsWithSortedPartialHits) {
     tree_.File(L"x1.bin", 15 * kMegabyte);
     const std::wstring largest = tree_.File(L"x2.bin", 50 * kMegabyte);
     tree_.File(L"x3.bin", 12 * kMegabyte);
-    finder_test::MakeSparseFiles(tree_.Path(L"many"), 600, 10 * kMegabyte);
+    fixture::MakeSparseFiles(tree_.Path(L"many"), 600, 10 * kMegabyte);
     win::ScopedOverrides overrides;
     overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
         // The click waits in the queue until the walk's next dispatch, as a user's click would.
@@ -234,7 +234,7 @@ TEST_F(FinderTab, CancelButtonSetsTheRequestAndDisablesItselfAtOnce) {
 }
 
 TEST_F(FinderTab, CloseAttemptDuringTheSearchIsRefusedAndEndsItAsCancelled) {
-    finder_test::MakeSparseFiles(tree_.Path(L"many"), 300, 10 * kMegabyte);
+    fixture::MakeSparseFiles(tree_.Path(L"many"), 300, 10 * kMegabyte);
     win::ScopedOverrides overrides;
     overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree_.Path(L"many\\*")) PostMessageW(Form().Handle(), WM_CLOSE, 0, 0);
@@ -246,7 +246,7 @@ TEST_F(FinderTab, CloseAttemptDuringTheSearchIsRefusedAndEndsItAsCancelled) {
 }
 
 TEST_F(FinderTab, HitLimitListsExactlyTenThousandRows) {
-    finder_test::MakeSparseFiles(tree_.Path(L"many"), 10001, 10 * kMegabyte);
+    fixture::MakeSparseFiles(tree_.Path(L"many"), 10001, 10 * kMegabyte);
     Search();
     EXPECT_EQ(Form().LargeResults.Count(), 10000);
     EXPECT_EQ(Status(), L"Trefferlimit erreicht (Teilergebnis) | Treffer: 10000 | Summe: 97,66 GB | Geprüft: 10000 | "
@@ -350,7 +350,7 @@ protected:
 
 TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
     const std::wstring root = L"G:\\root.bin";
-    finder_test::SparseFile(root, 20 * kMegabyte);
+    fixture::SparseFile(root, 20 * kMegabyte);
     const std::wstring nested = tree_.File(L"Data\\big.iso", 30 * kMegabyte);
     Search();
     OpenRowOf(root);

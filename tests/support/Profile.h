@@ -9,7 +9,6 @@
 
 #include <windows.h>
 #include <string>
-#include <vector>
 
 namespace fixture {
 
@@ -35,18 +34,5 @@ private:
     win::ScopedOverrides overrides_;
     ScopedFormatSettings format_{kGermanFormat};
 };
-
-// The names of a folder's entries in the order the file system lists them, without "." and "..".
-inline std::vector<std::wstring> ListedNames(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry{};
-    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
-    if (!listing.find) return names;
-    do {
-        std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (win::FindNext(listing.find, entry) == ERROR_SUCCESS);
-    return names;
-}
 
 } // namespace fixture

@@ -1,9 +1,10 @@
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
 
-#include "ProfileFixture.h"
-#include "support/RecordingHost.h"
+#include "support/CaseName.h"
 #include "support/LinuxNames.h"
+#include "support/Profile.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,11 @@ Scanned Scan(const std::wstring& root) {
 }
 
 struct HostileCase {
-    const char* label;
+    const char* name;
     // Makes the hostile entry in the category root (Linux side); the root holds an empty folder "sub", and beside
     // the root lies "outside" with two files.
     std::function<void(const std::wstring& root)> arrange;
-    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.name; }
 };
 
 const HostileCase kHostile[] = {
@@ -89,8 +90,7 @@ TEST_P(HostileEntry, ScannerCountsOneSkipAndNeverJoinsTheName) {
     EXPECT_FALSE(scanned.category.Missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile), fixture::CaseName{});
 
 class HostileLoop : public ::testing::TestWithParam<fixture::NameLoop> {};
 
@@ -105,8 +105,7 @@ TEST_P(HostileLoop, ScanEndsAndCountsOneSkip) {
     EXPECT_EQ(scanned.category.SkippedCount, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops),
-                         [](const ::testing::TestParamInfo<fixture::NameLoop>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops), fixture::CaseName{});
 
 // A profile folder's name becomes part of a category root: one that leads elsewhere is no profile.
 TEST(HostileEntry, CatalogueIgnoresBrowserAndFirefoxProfileFoldersWithHostileNames) {

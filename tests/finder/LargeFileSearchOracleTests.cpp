@@ -1,9 +1,8 @@
 // The walk checked against an independent one: GNU find on the Linux side of the same drive.
-#include "FinderDrive.h"
-
 #include "finder/FinderChoices.h"
-#include "support/RecordingHost.h"
 #include "finder/LargeFileSearch.h"
+#include "support/FinderDrive.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +89,7 @@ Listing ParseFindOutput(const std::string& output, const std::wstring& driveRoot
 
 } // namespace
 
-using SearchOracle = finder_test::FinderDrive;
+using SearchOracle = fixture::FinderDrive;
 
 TEST_F(SearchOracle, HitsAreWhatGnuFindReportsOutsideExcludedHiddenAndLinkedEntries) {
     const std::uint64_t threshold = *finder::ThresholdForLimitIndex(0);

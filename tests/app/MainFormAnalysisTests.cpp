@@ -1,9 +1,9 @@
 #include "FormHarness.h"
 
-#include "analysis/ProfileFixture.h"
+#include "core/Exception.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
-#include "core/Exception.h"
+#include "support/Profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The finder suite's own fixed drive, emptied before and after each test, with sizes written with a
 // decimal comma.
-#include "DriveFixtures.h"
+#include "support/DriveFixtures.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
 
@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace finder_test {
+namespace fixture {
 
 class FinderDrive : public ::testing::Test {
 protected:
@@ -21,4 +21,4 @@ private:
     fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
 };
 
-} // namespace finder_test
+} // namespace fixture
