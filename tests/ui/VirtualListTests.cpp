@@ -47,8 +47,8 @@ protected:
         item.iSubItem = subItem;
         item.pszText = text.data();
         item.cchTextMax = buffer;
-        auto length = SendMessageW(list.Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                   reinterpret_cast<LPARAM>(&item));
+        auto length =
+            SendMessageW(list.Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
         text.resize(static_cast<size_t>(length));
         return text;
     }
