@@ -146,6 +146,8 @@ private:
     finder::SearchState FLastSearch;
     fs::ColumnSort FHitOrder;
     std::wstring HitCellText(int row, int column) const;
+    // Shows FLastSearch's hits, as sorted largest first, as the rows of LargeResults.
+    void ShowHits();
     // A category row that an analysis has examined (its status is no longer "Bereit").
     bool RowAnalysed(int row) const;
     // end of Large-file finder

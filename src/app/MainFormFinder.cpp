@@ -59,7 +59,7 @@ void TForm1::FindClick() {
         FindStatus.SetCaption(kSearchRunning);
         finder::SearchLargeFiles(root, *threshold, search, state);
         finder::SortLargestFirst(state.Hits);
-        LargeResults.SetRowCount(static_cast<int>(state.Hits.size()));
+        ShowHits();
         listed = true;
     } catch (...) {
         searchError = core::CurrentErrorText(kSearchError);
@@ -69,6 +69,12 @@ void TForm1::FindClick() {
     // Hits that were never listed are not the list's rows (the summary has counted them).
     if (!listed) state.Hits.clear();
     search.Finish();
+}
+
+void TForm1::ShowHits() {
+    FHitOrder = finder::kNewSearchOrder;
+    LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
+    LargeResults.SetRowCount(static_cast<int>(FLastSearch.Hits.size()));
 }
 
 std::wstring TForm1::HitCellText(int row, int column) const {

@@ -259,8 +259,10 @@ int ListView::Count() const {
 
 void ListView::SetRowCount(int count) {
     SetSelectedIndex(-1);
+    // In an update bracket: the scroll bar is drawn once with the rows, not at once with its new range.
+    BeginUpdate();
     SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
-    RedrawRows();
+    EndUpdate();
 }
 
 void ListView::RedrawRows() {
