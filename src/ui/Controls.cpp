@@ -444,6 +444,12 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
             FillDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
         }
         break;
+    case NM_CUSTOMDRAW:
+        if (!columns_.empty() && columns_[0].rightAligned) {
+            handled = true;
+            return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        }
+        break;
     case LVN_GETINFOTIPW:
         handled = true;
         FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
@@ -504,6 +510,49 @@ bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
     }
     onContextMenu(row, at);
     return true;
+}
+
+// The list view draws its first column left-aligned whatever the column's format says (Wine always, Windows
+// for the leftmost column as documented): a right-aligned first column draws its cells here.
+LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        break;
+    default:
+        return CDRF_DODEFAULT;
+    }
+    if (draw.iSubItem != 0) return CDRF_DODEFAULT;
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    RECT cell{LVIR_LABEL, 0, 0, 0};
+    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
+        return CDRF_DODEFAULT;
+    cell.right = cell.left + ColumnWidth(0) - (cell.left - draw.nmcd.rc.left);
+    const bool selected =
+        (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
+        HoldsFocus();
+    HDC dc = draw.nmcd.hdc;
+    // The list's own colours, the system's where it has none of its own (CLR_DEFAULT, CLR_NONE).
+    auto colour = [this](UINT message, int system) {
+        const auto value = static_cast<COLORREF>(SendMessageW(handle_, message, 0, 0));
+        return (value & 0xFF000000) ? GetSysColor(system) : value;
+    };
+    const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : colour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW);
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &cell, brush);
+    DeleteObject(brush);
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT inner = cell;
+    inner.left += Scale(6);
+    inner.right -= Scale(6);
+    const std::wstring caption = Caption(row);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    return CDRF_SKIPDEFAULT;
 }
 
 void ListView::FillDisplayInfo(LVITEMW& item) const {

@@ -198,6 +198,7 @@ protected:
 
 private:
     void FillDisplayInfo(LVITEMW& item) const;
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     void FillInfoTip(NMLVGETINFOTIPW& tip) const;
     std::vector<Column> columns_;
     bool virtualRows_ = false;
