@@ -1,8 +1,11 @@
-// Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the
-// longest time between two message dispatches, and the memory the captured files take.
+// Scanner throughput against a bare loop of the same Windows calls on the same generated tree, the cost of the
+// opened-name test that keeps file links out of the capture, the longest time between two message dispatches
+// (also on a slow disk, by count alone and by count or time),
+// and the memory the captured files take.
 #include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/SafePath.h"
+#include "fs/WinOps.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using analysis::CleanupCategory;
@@ -83,8 +87,9 @@ int MakeTree(const std::wstring& root) {
 
 // The least the scan must do: list every folder, open every file for its attributes, query it, close it.
 // With checkFolders, each folder first gets the safe-path check that the scanner must make before listing it,
-// which shows how much of the difference is that check rather than the scanner's own work.
-int BareLoop(const std::wstring& root, bool checkFolders = false) {
+// which shows how much of the difference is that check rather than the scanner's own work. With queryName,
+// each opened file's name is also read back (GetFinalPathNameByHandleW), as the scanner's link test does.
+int BareLoop(const std::wstring& root, bool checkFolders = false, bool queryName = false) {
     int files = 0;
     std::vector<std::wstring> stack{root};
     while (!stack.empty()) {
@@ -106,7 +111,12 @@ int BareLoop(const std::wstring& root, bool checkFolders = false) {
                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             if (file == INVALID_HANDLE_VALUE) continue;
             BY_HANDLE_FILE_INFORMATION info;
-            if (::GetFileInformationByHandle(file, &info)) ++files;
+            bool read = ::GetFileInformationByHandle(file, &info);
+            if (read && queryName) {
+                wchar_t name[MAX_PATH];
+                read = ::GetFinalPathNameByHandleW(file, name, MAX_PATH, FILE_NAME_OPENED | VOLUME_NAME_DOS) != 0;
+            }
+            if (read) ++files;
             ::CloseHandle(file);
         } while (::FindNextFileW(find, &entry));
         ::FindClose(find);
@@ -123,8 +133,19 @@ struct ScanRun {
     std::vector<double> gaps;       // every interval between two dispatches, in seconds
 };
 
-ScanRun Scan(const std::wstring& root) {
+// Without the name test's own query: the operations layer answers the opened name from the path the scanner
+// opened, so the test passes at the cost of a table look-up.
+void AnswerOpenedNamesFromTheOpens(win::ScopedOverrides& overrides,
+                                   std::unordered_map<HANDLE, std::wstring>& openedAs) {
+    overrides->onFileOpened = [&](const std::wstring& path, HANDLE file) { openedAs[file] = path; };
+    overrides->openedPath = [&](HANDLE file) -> std::optional<std::wstring> { return openedAs[file]; };
+}
+
+ScanRun Scan(const std::wstring& root, bool withoutNameQuery = false) {
     ScanRun run;
+    win::ScopedOverrides overrides;
+    std::unordered_map<HANDLE, std::wstring> openedAs;
+    if (withoutNameQuery) AnswerOpenedNamesFromTheOpens(overrides, openedAs);
     run.gaps.reserve(4096);
     CleanupCategory category;
     category.Path = root;
@@ -153,6 +174,35 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
 }
 
+// A slow disk: every open costs 2 ms more (a cold hard disk's seek, or Wine's slowest calls). One flat
+// folder, so that only the scanner's own dispatch rule sets the intervals, not the dispatch after each folder.
+constexpr int kSlowFiles = 1000;
+constexpr double kSlowOpenSeconds = 0.002;
+
+void SlowDiskScans(const fixture::TempTree& tree) {
+    const std::wstring flat = tree.Folder(L"Flat");
+    const char bytes[10] = {};
+    for (int i = 0; i < kSlowFiles; ++i)
+        tree.FileWithBytes(L"Flat\\entry_" + std::to_wstring(i) + L".tmp", std::string_view(bytes, 1 + i % 10));
+    for (bool countAlone : {true, false}) {
+        win::ScopedOverrides overrides;
+        overrides->createFile = [](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+            const double until = Seconds() + kSlowOpenSeconds;
+            while (Seconds() < until) {
+            }
+            return std::nullopt;
+        };
+        // The clock held still leaves the count alone: the dispatch rule as it was before the timed dispatch.
+        if (countAlone) overrides->tickCount = []() -> std::optional<ULONGLONG> { return 0; };
+        const ScanRun run = Scan(flat);
+        std::printf("slow disk (+2 ms per open, %llu files in one folder), %s: longest interval between dispatches "
+                    "%.1f ms, median %.1f ms, %zu dispatches, %.1f s\n",
+                    static_cast<unsigned long long>(run.files), countAlone ? "by count alone" : "by count or 25 ms",
+                    Percentile(run.gaps, 1.0) * 1000, Percentile(run.gaps, 0.5) * 1000, run.gaps.size() - 1,
+                    run.seconds);
+    }
+}
+
 } // namespace
 
 int main() {
@@ -166,7 +216,7 @@ int main() {
     BareLoop(root); // warms the caches for all
     // Load on a shared machine drifts over seconds, so the contenders take turns subtree by subtree (who goes
     // first rotates) and each one's times are summed.
-    enum { kBare, kBareChecked, kScanner, kContenders };
+    enum { kBare, kBareChecked, kBareNamed, kScanner, kScannerUnnamed, kContenders };
     for (int round = 1; round <= kRounds; ++round) {
         double seconds[kContenders] = {};
         std::uint64_t files[kContenders] = {};
@@ -175,10 +225,10 @@ int main() {
             for (int turn = 0; turn < kContenders; ++turn) {
                 const int who = (turn + top) % kContenders;
                 const double start = Seconds();
-                if (who == kScanner) {
-                    files[who] += Scan(subtree).files;
+                if (who == kScanner || who == kScannerUnnamed) {
+                    files[who] += Scan(subtree, who == kScannerUnnamed).files;
                 } else {
-                    files[who] += BareLoop(subtree, who == kBareChecked);
+                    files[who] += BareLoop(subtree, who == kBareChecked, who == kBareNamed);
                 }
                 seconds[who] += Seconds() - start;
             }
@@ -191,6 +241,13 @@ int main() {
                     round, rate[kBare], rate[kBareChecked], rate[kScanner],
                     static_cast<unsigned long long>(files[kScanner]), rate[kScanner] / rate[kBare],
                     rate[kScanner] / rate[kBareChecked]);
+        const double perFile = 1e6 / static_cast<double>(files[kScanner]);
+        std::printf("round %d: opened-name test: bare loop with the name query %.0f files/s (%+.1f us per file); "
+                    "scanner without the name query %.0f files/s, with it %.0f files/s (%+.1f us per file, "
+                    "%+.1f %% of the scan time)\n",
+                    round, rate[kBareNamed], (seconds[kBareNamed] - seconds[kBare]) * perFile, rate[kScannerUnnamed],
+                    rate[kScanner], (seconds[kScanner] - seconds[kScannerUnnamed]) * perFile,
+                    100.0 * (seconds[kScanner] - seconds[kScannerUnnamed]) / seconds[kScannerUnnamed]);
     }
 
     const ScanRun whole = Scan(root);
@@ -206,5 +263,6 @@ int main() {
                 "%llu files)\n",
                 whole.peakExtraBytes / files, whole.keptBytes / files, sizeof(ScannedFile),
                 whole.peakExtraBytes / 1048576.0, static_cast<unsigned long long>(whole.files));
+    SlowDiskScans(tree);
     return 0;
 }

@@ -1,10 +1,14 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/FileRules.h"
 #include "fs/EntryName.h"
+#include "fs/DispatchCadence.h"
+#include "fs/FileRules.h"
+#include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,10 @@ public:
     }
 
 private:
-    void CountSkip() {
+    // Counts the entry as a skip and records it with its reason.
+    void CountSkip(const std::wstring& path, SkipReason reason, DWORD error = ERROR_SUCCESS,
+                   std::optional<std::uint64_t> size = std::nullopt) {
+        category_.Skipped.push_back({path, reason, error, size});
         ++category_.SkippedCount;
         category_.Incomplete = true;
     }
@@ -61,14 +68,14 @@ private:
 
     void ListDirectory(const std::wstring& directory, std::vector<std::wstring>& stack) {
         if (!IsSafeLocalDirectory(directory)) {
-            CountSkip();
+            CountSkip(directory, SkipReason::FolderNotSafe);
             return;
         }
         WIN32_FIND_DATAW entry{};
         win::FindResult listing = win::FindFirst(JoinPath(directory, L"*"), entry);
         if (!listing.find) {
             // An empty listing is not a refusal; anything else hides entries from us.
-            if (listing.error != ERROR_FILE_NOT_FOUND) CountSkip();
+            if (listing.error != ERROR_FILE_NOT_FOUND) CountSkip(directory, SkipReason::Unreadable, listing.error);
             return;
         }
         bool cancelled = false;
@@ -77,7 +84,8 @@ private:
             cancelled = !VisitEntry(directory, entry, stack);
         } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing cut short by a cancel has no error of its own to look at.
-        if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip();
+        if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip(directory, SkipReason::ListingBroken, ended);
+        cadence_.Restart();
         host_.ProcessMessages();
         listing.find.reset();
     }
@@ -91,44 +99,53 @@ private:
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
             if (!IsThumbnailDatabase(name)) return true;
         }
-        Classify(directory, name, entry.dwFileAttributes, stack);
-        if (!fs::IsDispatchPoint(++classified_, fs::kEntriesPerDispatch)) return true;
+        Classify(directory, entry, stack);
+        if (!cadence_.IsDue(++classified_)) return true;
         host_.ProcessMessages();
         return !host_.CancelRequested();
     }
 
-    void Classify(const std::wstring& directory, const std::wstring& name, DWORD listedAttributes,
-                  std::vector<std::wstring>& stack) {
+    void Classify(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {
+        const std::wstring name = entry.cFileName;
+        const std::wstring path = JoinPath(directory, name);
         if (!fs::IsJoinableEntryName(name)) {
-            CountSkip(); // joined, the name would lead out of this folder
-        } else if (listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            CountSkip(); // a junction or link: its target is never visited
-        } else if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            stack.push_back(JoinPath(directory, name));
-        } else if (!CaptureFile(JoinPath(directory, name))) {
-            CountSkip();
+            // Joined, the name would lead out of this folder: the record shows the text, and nothing opens it.
+            CountSkip(path, SkipReason::UnjoinableName);
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            CountSkip(path, SkipReason::Link); // a junction or link: its target is never visited
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            stack.push_back(path);
+        } else {
+            CaptureFile(path, (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
         }
     }
 
-    // Opens the file without following a link and captures it with its snapshot; false when it is refused.
-    bool CaptureFile(const std::wstring& path) {
+    // Opens the file without following a link and captures it with its snapshot, or counts it as a skip.
+    void CaptureFile(const std::wstring& path, std::uint64_t listedSize) {
         const win::OpenResult opened =
             win::CreateFile(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-        if (!opened.file) return false;
+        if (!opened.file) return CountSkip(path, SkipReason::Unreadable, opened.error, listedSize);
         BY_HANDLE_FILE_INFORMATION info;
-        if (!win::GetFileInformation(opened.file, info)) return false;
-        if (fs::HasRefusedAttributes(info.dwFileAttributes)) return false;
-        // A second hard link would keep the data alive after the delete, so deleting it frees nothing.
-        if (info.nNumberOfLinks != 1) return false;
+        if (!win::GetFileInformation(opened.file, info))
+            return CountSkip(path, SkipReason::Unreadable, ERROR_SUCCESS, listedSize);
+        // Under Wine a Linux symlink to a file lists and opens as the file it names, size and identity included;
+        // only the handle's name tells. That size is the target's, so the record shows none.
+        if (!fs::IsOpenedAt(opened.file, path)) return CountSkip(path, SkipReason::Link);
+        // What is protected or not a plain file stays; so does a file with a second hard link, which would keep
+        // the data alive after the delete, so that deleting it frees nothing.
+        if (const std::optional<SkipReason> refusal = RefusalOf(info)) {
+            const bool isFile = *refusal != SkipReason::Link && *refusal != SkipReason::NotAFile;
+            return CountSkip(path, *refusal, ERROR_SUCCESS, isFile ? std::optional(LogicalSize(info)) : std::nullopt);
+        }
         category_.Files.push_back({path, info});
         category_.TotalBytes += LogicalSize(info);
         ++category_.FileCount;
-        return true; // the handle closes here, after the capture
-    }
+    } // the handle closes here, after the capture
 
     CleanupCategory& category_;
     core::OperationHost& host_;
     std::uint64_t classified_ = 0;
+    fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 namespace analysis {
 
 // Expects the record as the catalogue made it. Dispatches pending window messages through the host after
-// every 128 classified entries and after every listed folder; asks for a cancel request right after the
-// dispatches that may raise it, before the walk and between folders.
+// every 128 classified entries, after a classified entry that ends 25 ms without a dispatch, and after every
+// listed folder; asks for a cancel request right after the dispatches that may raise it, before the walk and
+// between folders.
 void ScanCategory(CleanupCategory& category, core::OperationHost& host);
 
 } // namespace analysis

@@ -1,5 +1,7 @@
 #pragma once
 // One cleanup category: its definition (name, root folder, capture mode) and its latest analysis result.
+#include "analysis/SkippedEntry.h"
+
 #include <windows.h>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,8 @@ struct CleanupCategory {
     bool ThumbnailsOnly = false;
     bool Missing = false;
     std::vector<ScannedFile> Files;
+    // Every entry counted in SkippedCount, in the order the scan met them; it lives and goes with the record.
+    std::vector<SkippedEntry> Skipped;
 };
 
 // The recycle bin is always the third category; the analysis and the cleanup know it by this position alone.

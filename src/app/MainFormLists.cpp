@@ -115,10 +115,8 @@ void TForm1::ShowCapturedFiles(int row) {
 
 void TForm1::ShowSkippedEntries(int row) {
     if (FBusy || !RowAnalysed(row)) return;
-    // The scanner's skip records are not kept yet: the window lists none.
-    static const std::vector<analysis::SkippedEntry> kNone;
-    analysis::CategoryListing listing =
-        analysis::CategoryListing::Skipped(FCategories[static_cast<size_t>(row)], kNone);
+    const analysis::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
+    analysis::CategoryListing listing = analysis::CategoryListing::Skipped(category, category.Skipped);
     app::EntryListWindow window(Handle(), listing);
     window.ShowModal();
 }

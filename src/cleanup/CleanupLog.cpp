@@ -1,10 +1,10 @@
 #include "cleanup/CleanupLog.h"
 
-#include "cleanup/VerifiedDelete.h"
 #include "core/Exception.h"
 #include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/OpenOrCreate.h"
+#include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
 
@@ -50,7 +50,7 @@ std::string Utf8(const std::wstring& text) {
 bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!win::GetFileInformation(log, info)) return false;
-    return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) && IsOpenedAt(log, logFile);
+    return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) && fs::IsOpenedAt(log, logFile);
 }
 
 // Opens (or creates) the log for appending; the checks before the open refuse folders and links, and the

@@ -3,6 +3,7 @@
 #include "cleanup/CleanupLog.h"
 #include "cleanup/VerifiedDelete.h"
 #include "core/ErrorText.h"
+#include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
@@ -50,8 +51,8 @@ void EmptyRecycleBin(OperationHost& host, CleanupOutcome& outcome) {
     ++outcome.workDone;
 }
 
-void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOutcome& outcome,
-                 std::uint64_t workTotal) {
+void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOutcome& outcome, std::uint64_t workTotal,
+                 fs::DispatchCadence& cadence) {
     for (const ScannedFile& file : category.Files) {
         if (host.CancelRequested()) return;
         if (DeleteCapturedFile(file)) {
@@ -61,14 +62,14 @@ void DeleteFiles(const CleanupCategory& category, OperationHost& host, CleanupOu
             ++outcome.skippedCount;
         }
         ++outcome.workDone;
-        if (fs::IsDispatchPoint(outcome.workDone, fs::kWorkUnitsPerDispatch))
-            ShowProgressAndPump(host, outcome, workTotal);
+        if (cadence.IsDue(outcome.workDone)) ShowProgressAndPump(host, outcome, workTotal);
     }
 }
 
 void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSelection& selection, OperationHost& host,
                 CleanupOutcome& outcome) {
     host.AddDetailsLine(L"--- Bereinigung ---");
+    fs::DispatchCadence cadence(fs::kWorkUnitsPerDispatch);
     for (int row : selection.rows) {
         if (host.CancelRequested()) return;
         const CleanupCategory& category = categories[static_cast<size_t>(row)];
@@ -76,7 +77,8 @@ void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSel
         if (row == kRecycleBinIndex)
             EmptyRecycleBin(host, outcome);
         else
-            DeleteFiles(category, host, outcome, selection.workTotal);
+            DeleteFiles(category, host, outcome, selection.workTotal, cadence);
+        cadence.Restart();
         ShowProgressAndPump(host, outcome, selection.workTotal);
     }
 }

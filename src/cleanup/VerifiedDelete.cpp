@@ -1,6 +1,7 @@
 #include "cleanup/VerifiedDelete.h"
 
 #include "fs/FileRules.h"
+#include "fs/OpenedAt.h"
 #include "fs/WinOps.h"
 
 namespace cleanup {
@@ -53,16 +54,10 @@ bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) 
     if (!win::GetFileInformation(file, fresh)) return false;
     if (fs::HasRefusedAttributes(fresh.dwFileAttributes)) return false;
     if (fresh.nNumberOfLinks != 1) return false;
-    return IsSameFile(fresh, captured.Info) && IsOpenedAt(file, captured.Path);
+    return IsSameFile(fresh, captured.Info) && fs::IsOpenedAt(file, captured.Path);
 }
 
 } // namespace
-
-bool IsOpenedAt(const win::FileHandle& file, const std::wstring& path) {
-    std::wstring opened = win::OpenedPath(file);
-    return !opened.empty() && ::CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), path.data(),
-                                                     static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
-}
 
 void PinnedFolders::CloseAll() noexcept {
     for (win::FileHandle& folder : folders_)

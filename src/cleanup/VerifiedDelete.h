@@ -31,10 +31,6 @@ private:
 // On false, folders still holds what was opened so far; its destruction closes it.
 bool PinParentFolders(PinnedFolders& folders, const analysis::ScannedFile& file);
 
-// True when the handle's resolved name is path itself (letter case aside). Under Wine a Linux symlink, to the
-// file or to a folder on its path, is followed without any attribute showing it; only this name tells.
-bool IsOpenedAt(const win::FileHandle& file, const std::wstring& path);
-
 // True only when the file was still the captured one and has been deleted; false leaves it untouched.
 bool DeleteCapturedFile(const analysis::ScannedFile& file);
 

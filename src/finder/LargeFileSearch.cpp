@@ -1,5 +1,6 @@
 #include "finder/LargeFileSearch.h"
 
+#include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
 #include "fs/EntryName.h"
 #include "fs/FormatSize.h"
@@ -73,6 +74,7 @@ private:
         } while (next == Next::Continue && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
         // A listing that broke off with an error hid the rest of the folder.
         if (next == Next::Continue && ended != ERROR_NO_MORE_FILES) ++state_.EntriesSkipped;
+        cadence_.Restart();
         host_.ProcessMessages();
         listing.find.reset();
     }
@@ -89,7 +91,7 @@ private:
         } else if (CheckFile(folder, entry) == Next::Stop) {
             return Next::Stop;
         }
-        if (fs::IsDispatchPoint(++state_.EntriesSeen, fs::kEntriesPerDispatch)) {
+        if (cadence_.IsDue(++state_.EntriesSeen)) {
             host_.ShowStatus(ProgressText(state_.FilesChecked, state_.Hits.size()));
             host_.ProcessMessages();
         }
@@ -112,6 +114,7 @@ private:
     core::OperationHost& host_;
     SearchState& state_;
     std::vector<std::wstring> pending_;
+    fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
 } // namespace

@@ -40,6 +40,8 @@ inline constexpr std::uint64_t kWorkUnitsPerDispatch = 32; // files attempted (a
 constexpr bool IsDispatchPoint(std::uint64_t count, std::uint64_t interval) {
     return count % interval == 0;
 }
+// ... and by time: no message waits longer than this for the next dispatch, however slow the files are.
+inline constexpr std::uint64_t kDispatchPeriodMs = 25;
 
 // Counts as the user sees them: plain decimal, no grouping.
 inline std::wstring DecimalText(std::uint64_t count) {

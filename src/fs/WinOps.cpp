@@ -99,17 +99,24 @@ FindResult FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
     result.find = FindHandle(::FindFirstFileW(pattern.c_str(), &entry));
     if (!result.find) {
         result.error = ::GetLastError();
-    } else if (overrides.onListingStarted) {
-        overrides.onListingStarted(pattern, result.find.get());
+        return result;
     }
+    if (overrides.onListingStarted) overrides.onListingStarted(pattern, result.find.get());
+    if (overrides.onListingEntry) overrides.onListingEntry(entry);
     return result;
 }
 
 DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry) {
-    if (auto& hook = TestOverrides().findNext)
-        if (auto error = hook(find.get())) return *error;
-    if (::FindNextFileW(find.get(), &entry)) return ERROR_SUCCESS;
-    DWORD error = ::GetLastError();
+    Overrides& overrides = TestOverrides();
+    if (overrides.findNext)
+        if (auto error = overrides.findNext(find.get())) return *error;
+    std::optional<DWORD> failed;
+    if (overrides.findNextFileFails) failed = overrides.findNextFileFails(find.get());
+    if (!failed && ::FindNextFileW(find.get(), &entry)) {
+        if (overrides.onListingEntry) overrides.onListingEntry(entry);
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = failed ? *failed : ::GetLastError();
     // A failure without an error code did not reach the end of the listing: it counts as broken off.
     return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
 }
@@ -232,6 +239,12 @@ std::wstring LowerCase(std::wstring_view text) {
     return lower;
 }
 
+ULONGLONG TickCount() {
+    if (auto& hook = TestOverrides().tickCount)
+        if (auto answer = hook()) return *answer;
+    return ::GetTickCount64();
+}
+
 HRESULT QueryRecycleBin(SHQUERYRBINFO& info) {
     if (auto& hook = TestOverrides().queryRecycleBin)
         if (auto answer = hook(info)) return *answer;
@@ -245,9 +258,13 @@ HRESULT EmptyRecycleBin(HWND owner, DWORD flags) {
 }
 
 INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file) {
-    if (auto& hook = TestOverrides().shellExecute)
-        if (auto answer = hook(owner, verb, file)) return *answer;
-    HINSTANCE result = ::ShellExecuteW(owner, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // No parameters, no working folder, shown as a normal window.
+    const wchar_t* const parameters = nullptr;
+    const wchar_t* const directory = nullptr;
+    const int show = SW_SHOWNORMAL;
+    if (auto& raw = TestOverrides().shellExecuteW)
+        if (auto answer = raw(owner, verb, file.c_str(), parameters, directory, show)) return *answer;
+    HINSTANCE result = ::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, show);
     return reinterpret_cast<INT_PTR>(result);
 }
 

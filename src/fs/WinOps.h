@@ -75,6 +75,9 @@ bool ForceDirectories(const std::wstring& path);
 // Lower-cases with the Windows case mapping (CharLowerBuffW).
 std::wstring LowerCase(std::wstring_view text);
 
+// Milliseconds since the system started (GetTickCount64): a steady clock for the walks' message dispatch.
+ULONGLONG TickCount();
+
 HRESULT QueryRecycleBin(SHQUERYRBINFO& info);
 HRESULT EmptyRecycleBin(HWND owner, DWORD flags);
 INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
@@ -125,11 +128,21 @@ struct Overrides {
     std::function<std::optional<DWORD>(HANDLE file, const std::wstring& target)> renameOpenFile;
     std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
-    std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const std::wstring& file)> shellExecute;
     std::function<std::optional<bool>(HWND owner, const std::wstring& text)> setClipboardText;
     // Answers for the dialog: the chosen path, or empty for a cancel.
     std::function<std::optional<std::wstring>(HWND owner, const std::wstring& defaultName)> askSaveCsvPath;
     std::function<std::optional<MonitorArea>(POINT point)> monitorAt;
+
+    // Below the layer's own handling, in place of the raw calls:
+    // told of every entry a listing read (FindFirstFileW, FindNextFileW), which it may change (its attributes);
+    std::function<void(WIN32_FIND_DATAW& entry)> onListingEntry;
+    // returns the last error a failing FindNextFileW leaves behind (0 included) to make the raw call fail with it;
+    std::function<std::optional<DWORD>(HANDLE find)> findNextFileFails;
+    // answers for ShellExecuteW with all of its arguments.
+    std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const wchar_t* file,
+                                         const wchar_t* parameters, const wchar_t* directory, int show)>
+        shellExecuteW;
+    std::function<std::optional<ULONGLONG>()> tickCount;
 };
 
 Overrides& TestOverrides();

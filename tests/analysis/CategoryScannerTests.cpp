@@ -379,4 +379,45 @@ TEST_F(CategoryScanner, ErrorDuringAPumpLeavesNoHandleOpen) {
     // TearDown checks that the listing's handle was closed on the way out.
 }
 
+TEST_F(CategoryScanner, EntryListedAsAReparsePointIsOneSkipNeitherOpenedNorListed) {
+    const std::wstring root = tree.Folder(L"Temp");
+    const std::wstring plain = tree.File(L"Temp\\plain.tmp", 1);
+    const std::wstring offline = tree.File(L"Temp\\offline.tmp", 2);
+    const std::wstring link = tree.File(L"Temp\\link.tmp", 4);
+    tree.File(L"Temp\\link folder\\inside.tmp", 8);
+    Observed observed(overrides);
+    // Only the listing says so; opened, each is an ordinary file or folder.
+    overrides->onListingEntry = [](WIN32_FIND_DATAW& entry) {
+        const std::wstring name = entry.cFileName;
+        if (name.starts_with(L"link")) entry.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        if (name.starts_with(L"offline")) entry.dwFileAttributes |= FILE_ATTRIBUTE_OFFLINE;
+    };
+    CleanupCategory category = Scan(root);
+    std::vector<std::wstring> paths = Paths(category);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::wstring>{offline, plain})) << "an offline file is captured like any other";
+    EXPECT_EQ(category.SkippedCount, 2u);
+    EXPECT_TRUE(category.Incomplete);
+    EXPECT_EQ(observed.listings, std::vector<std::wstring>{root});
+    EXPECT_EQ(std::count(observed.opened.begin(), observed.opened.end(), link), 0);
+}
+
+TEST_F(CategoryScanner, FailedReadWithoutAnErrorCodeIsABrokenListing) {
+    const std::wstring root = tree.Folder(L"Temp");
+    for (int i = 0; i < 3; ++i)
+        tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 1);
+    // The first read after the listing's start fails and leaves the last error at 0.
+    bool failed = false;
+    overrides->findNextFileFails = [&](HANDLE) -> std::optional<DWORD> {
+        if (failed) return std::nullopt;
+        failed = true;
+        return ERROR_SUCCESS;
+    };
+    CleanupCategory category = Scan(root);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(category.SkippedCount, 1u);
+    EXPECT_TRUE(category.Incomplete);
+    EXPECT_LE(category.FileCount, 1u) << "only the first entry was read";
+}
+
 } // namespace

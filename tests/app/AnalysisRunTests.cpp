@@ -293,3 +293,19 @@ TEST_F(AnalysisWindow, ErrorInTheFinalStatusStepIsReportedAndTheWindowCanCloseAf
 }
 
 } // namespace
+
+TEST_F(AnalysisWindow, TabSwitchDuringTheRunIsRefusedAndTheRunGoesOn) {
+    TForm1& f = Form();
+    int pageDuring = -1;
+    duringRecycleBin = [&] {
+        harness->ClickTab(1);
+        pageDuring = f.Pages.ActivePageIndex();
+    };
+    Scan();
+    EXPECT_EQ(pageDuring, 0);
+    EXPECT_EQ(f.Pages.ActivePageIndex(), 0);
+    EXPECT_TRUE(Peer::AnalysisComplete(f));
+    EXPECT_EQ(Columns(f.Results, 0)[1], L"2");
+    harness->ClickTab(1);
+    EXPECT_EQ(f.Pages.ActivePageIndex(), 1);
+}

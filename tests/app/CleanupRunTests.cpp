@@ -401,3 +401,58 @@ TEST_F(CleanupWindow, FullCleanupOfEveryCategoryLeavesEveryBaitFileIntact) {
 }
 
 } // namespace
+
+TEST_F(CleanupWindow, CloseAttemptDuringTheRunIsRefusedAndEndsItAsCancelled) {
+    AnalyseAndTick({0, 2});
+    TForm1& f = Form();
+    bool closedDuring = true;
+    bool cancelDuring = false;
+    duringRecycleBin = [&] {
+        harness->TryClose();
+        closedDuring = harness->Closed();
+        cancelDuring = Peer::CancelRequested(f);
+    };
+    CleanConfirmed();
+    EXPECT_FALSE(closedDuring);
+    EXPECT_TRUE(cancelDuring);
+    EXPECT_FALSE(harness->Closed());
+    ASSERT_EQ(harness->Boxes().size(), 2u);
+    EXPECT_EQ(SplitLines(Summary())[0], L"Bereinigung abgebrochen.");
+    EXPECT_EQ(SplitLines(Summary())[1], L"Gelöschte Dateien: 2");
+    EXPECT_TRUE(Peer::AnalysisComplete(f)) << "the new analysis runs as after a complete cleanup";
+    harness->TryClose();
+    EXPECT_TRUE(harness->Closed());
+}
+
+TEST_F(CleanupWindow, NewAnalysisCancelledAfterTheRunKeepsCleaningLockedAndTheSummaryBelowItsDetails) {
+    AnalyseAndTick({0});
+    TForm1& f = Form();
+    bool summaryShown = false;
+    harness->onBox = [&](const ui::MessageBoxRequest& box) {
+        if (box.caption != L"Bereinigung bestätigen") summaryShown = true;
+        return 0;
+    };
+    // The recycle bin is looked at by every analysis; after the summary, by the one that follows the run.
+    overrides->queryRecycleBin = [&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        if (summaryShown) {
+            EXPECT_TRUE(FormHarness::Click(f.CancelButton));
+        }
+        info.i64Size = 512;
+        info.i64NumItems = 2;
+        return S_OK;
+    };
+    CleanConfirmed();
+    ASSERT_TRUE(summaryShown);
+    EXPECT_FALSE(Peer::AnalysisComplete(f));
+    EXPECT_TRUE(f.StatusLabel.Caption().starts_with(L"Abgebrochen. ")) << f.StatusLabel.Caption();
+    EXPECT_FALSE(FormHarness::Enabled(f.CleanButton));
+    FormHarness::Tick(f.Results, 1, true);
+    EXPECT_FALSE(FormHarness::Enabled(f.CleanButton));
+    f.CleanClick();
+    EXPECT_EQ(harness->Boxes().size(), 2u) << "no cleanup before a complete analysis";
+    std::vector<std::wstring> block = SplitLines(Summary());
+    block.insert(block.begin(), L"--- Letzte Bereinigung ---");
+    const std::vector<std::wstring> details = f.DetailsMemo.Lines();
+    ASSERT_GT(details.size(), block.size());
+    EXPECT_EQ(std::vector<std::wstring>(details.end() - block.size(), details.end()), block);
+}

@@ -236,3 +236,29 @@ TEST_F(EntryListWindows, OpeningTheWindowTouchesNoFile) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(opened, 0);
 }
+
+TEST_F(EntryListWindows, SkippedEntriesWindowNamesEachSkipWithItsReason) {
+    const std::wstring link = profile.tree.Symlink(profile.tree.Path(L"Local\\Temp\\b.tmp"), L"Local\\Temp\\link.tmp");
+    Scan();
+    WhileShown();
+    MenuOnRow(kWindowsTemp, kShowSkipped);
+    MenuOnRow(kUserTemp, kShowSkipped);
+    ASSERT_EQ(seen.size(), 2u);
+    // The read-only file of Windows' temp folder, with its size and its reason.
+    EXPECT_EQ(seen[0].caption, L"Übersprungene Einträge: Windows: temporäre Dateien – 1 Eintrag, 10 B");
+    EXPECT_EQ(seen[0].columns, (std::vector<std::wstring>{L"Pfad", L"Größe", L"Grund"}));
+    EXPECT_EQ(seen[0].rows, (Rows{{readOnly, L"10 B", L"schreibgeschützt"}}));
+    // The link in the user's temp folder is a skip, never a captured file; every row is one of the records.
+    const analysis::CleanupCategory& category = Peer::Categories(Form())[kUserTemp];
+    Rows expected;
+    for (const analysis::SkippedEntry& entry : category.Skipped)
+        expected.push_back(
+            {entry.Path, entry.Size ? fs::FormatSize(*entry.Size) : L"", analysis::SkipReasonText(entry)});
+    EXPECT_EQ(seen[1].rows, expected);
+    ASSERT_EQ(seen[1].rows.size(), 1u);
+    EXPECT_EQ(seen[1].rows[0][0], link);
+    EXPECT_EQ(seen[1].rows[0][2], L"Verknüpfung");
+    EXPECT_EQ(category.SkippedCount, 1u);
+    for (const analysis::ScannedFile& file : category.Files)
+        EXPECT_NE(file.Path, link);
+}

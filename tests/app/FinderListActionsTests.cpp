@@ -6,6 +6,7 @@
 #include "finder/LargeFileSearch.h"
 #include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "ui/PopupMenu.h"
 
@@ -106,11 +107,6 @@ std::wstring ArrowOf(const ui::ListView& list) {
 class FinderListActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        overrides_->shellExecute = [this](HWND, const wchar_t* verb,
-                                          const std::wstring& file) -> std::optional<INT_PTR> {
-            opened_.push_back(std::wstring(verb) + L" " + file);
-            return 42;
-        };
         overrides_->setClipboardText = [this](HWND owner, const std::wstring& text) -> std::optional<bool> {
             EXPECT_EQ(owner, Form().Handle());
             copied_.push_back(text);
@@ -167,10 +163,19 @@ protected:
     fixture::TempTree tree_{fixture::kWindowDrive};
     fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
     win::ScopedOverrides overrides_;
-    std::vector<std::wstring> opened_, copied_, asked_;
+    fixture::ShellRecorder shell_;
+    std::vector<std::wstring> copied_, asked_;
     std::vector<std::vector<std::wstring>> menus_;
     std::wstring saveAs_;
     std::unique_ptr<FormHarness> harness_;
+
+    // Every shell call as "verb file".
+    std::vector<std::wstring> Opened() const {
+        std::vector<std::wstring> opened;
+        for (const fixture::ShellCall& call : shell_.calls)
+            opened.push_back(call.verb + L" " + call.file);
+        return opened;
+    }
 };
 
 const std::vector<std::wstring> kHitMenu = {L"Speicherort im Explorer öffnen", L"Pfad kopieren", L"Liste speichern …"};
@@ -230,18 +235,18 @@ TEST_F(FinderListActions, EnterAndDoubleClickOpenTheHitsFolderAsTheButtonDoes) {
     DoubleClick(List(), RowOf(L"b9.bin"));
     FormHarness::Select(List(), RowOf(L"b10.bin"));
     EXPECT_TRUE(FormHarness::Click(Form().OpenFolderButton));
-    EXPECT_EQ(opened_, (std::vector<std::wstring>{L"open " + tree_.Path(L"x"), L"open " + tree_.Path(L"y"),
-                                                  L"open " + tree_.Path(L"z")}));
+    EXPECT_EQ(Opened(), (std::vector<std::wstring>{L"open " + tree_.Path(L"x"), L"open " + tree_.Path(L"y"),
+                                                   L"open " + tree_.Path(L"z")}));
     // The same checks and messages: a folder gone since the search is refused by Enter too.
     fixture::Remove(tree_.Path(L"x"));
     FormHarness::Select(List(), RowOf(L"A.bin"));
     PressEnter(Form(), List());
     EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{L"Ordner nicht mehr sicher erreichbar."});
-    EXPECT_EQ(opened_.size(), 3u);
+    EXPECT_EQ(Opened().size(), 3u);
     // Enter with no hit selected opens nothing and asks nothing.
     FormHarness::Select(List(), -1);
     PressEnter(Form(), List());
-    EXPECT_EQ(opened_.size(), 3u);
+    EXPECT_EQ(Opened().size(), 3u);
     EXPECT_EQ(H().Boxes().size(), 1u);
 }
 
@@ -257,14 +262,14 @@ TEST_F(FinderListActions, ContextMenuOnAHitOpensCopiesAndSaves) {
         FormHarness::Select(List(), RowOf(L"b9.bin"));
         KeyboardMenu(List()); // Shift+F10 or the Menu key: the selected hit
     }
-    EXPECT_EQ(opened_, std::vector<std::wstring>{L"open " + tree_.Path(L"y")});
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{L"open " + tree_.Path(L"y")});
     {
         auto menu = PickFromMenu(L""); // closed without a choice
         RightClick(List(), RowPoint(List(), 0));
     }
     EXPECT_EQ(menus_, (std::vector<std::vector<std::wstring>>(3, kHitMenu)));
     EXPECT_EQ(copied_.size(), 1u);
-    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(Opened().size(), 1u);
 
     // Ctrl+C copies the selected hit's path.
     FormHarness::Select(List(), RowOf(L"b10.bin"));
@@ -341,7 +346,7 @@ TEST_F(FinderListActions, NothingActsWhileASearchRuns) {
     EXPECT_EQ(RowsOf(List()), before);
     EXPECT_EQ(ArrowOf(List()), L"0 down");
     EXPECT_TRUE(menus_.empty());
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(Opened().empty());
     EXPECT_TRUE(copied_.empty());
     EXPECT_TRUE(asked_.empty());
     EXPECT_TRUE(H().Boxes().empty());

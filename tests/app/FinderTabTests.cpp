@@ -4,6 +4,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
 
@@ -329,25 +330,8 @@ TEST_F(FinderTab, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
     EXPECT_TRUE(H().Closed());
 }
 
-namespace {
-
-struct ShellCall {
-    HWND owner;
-    std::wstring verb, file;
-};
-
-} // namespace
-
 class OpenFolder : public FinderTab {
 protected:
-    void SetUp() override {
-        FinderTab::SetUp();
-        overrides_->shellExecute = [this](HWND owner, const wchar_t* verb,
-                                          const std::wstring& file) -> std::optional<INT_PTR> {
-            calls_.push_back({owner, verb, file});
-            return answer_;
-        };
-    }
     int RowOf(const std::wstring& path) {
         for (int row = 0; row < Form().LargeResults.Count(); ++row)
             if (Form().LargeResults.SubItem(row, 1) == path) return row;
@@ -359,9 +343,9 @@ protected:
         EXPECT_TRUE(FormHarness::Click(Form().OpenFolderButton));
     }
 
-    win::ScopedOverrides overrides_;
-    std::vector<ShellCall> calls_;
-    INT_PTR answer_ = 42;
+    fixture::ShellRecorder shell_;
+    std::vector<fixture::ShellCall>& calls_ = shell_.calls;
+    INT_PTR& answer_ = shell_.answer;
 };
 
 TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
@@ -372,10 +356,15 @@ TEST_F(OpenFolder, RootHitOpensTheDriveRootAndANestedHitItsFolder) {
     OpenRowOf(root);
     OpenRowOf(nested);
     ASSERT_EQ(calls_.size(), 2u);
-    EXPECT_EQ(calls_[0].owner, Form().Handle());
-    EXPECT_EQ(calls_[0].verb, L"open");
     EXPECT_EQ(calls_[0].file, L"G:\\");
     EXPECT_EQ(calls_[1].file, tree_.Path(L"Data"));
+    for (const fixture::ShellCall& call : calls_) {
+        EXPECT_EQ(call.owner, Form().Handle());
+        EXPECT_EQ(call.verb, L"open");
+        EXPECT_FALSE(call.hasParameters);
+        EXPECT_FALSE(call.hasDirectory);
+        EXPECT_EQ(call.show, SW_SHOWNORMAL);
+    }
     EXPECT_TRUE(H().Boxes().empty());
     EXPECT_TRUE(FormHarness::Enabled(Form().OpenFolderButton));
 }
@@ -410,4 +399,25 @@ TEST_F(OpenFolder, NoSelectionAsksForAFileFirst) {
     EXPECT_TRUE(FormHarness::Click(Form().OpenFolderButton));
     EXPECT_EQ(H().BoxTexts(), (std::vector<std::wstring>(2, L"Bitte zuerst eine Datei auswählen.")));
     EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(FinderTab, TabSwitchDuringTheSearchIsRefusedAndTheSearchGoesOn) {
+    const std::wstring hit = tree_.File(L"sub\\big.bin", 20 * kMegabyte);
+    int pageDuring = -1;
+    win::ScopedOverrides overrides;
+    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+        if (pattern == tree_.Path(L"sub\\*")) {
+            H().ClickTab(0);
+            pageDuring = Form().Pages.ActivePageIndex();
+        }
+        return std::nullopt;
+    };
+    Search();
+    EXPECT_EQ(pageDuring, 1);
+    EXPECT_EQ(Form().Pages.ActivePageIndex(), 1);
+    EXPECT_TRUE(Status().starts_with(L"Suche beendet | Treffer: 1 | ")) << Status();
+    ASSERT_EQ(Form().LargeResults.Count(), 1);
+    EXPECT_EQ(Form().LargeResults.SubItem(0, 1), hit);
+    H().ClickTab(0);
+    EXPECT_EQ(Form().Pages.ActivePageIndex(), 0);
 }

@@ -5,6 +5,7 @@
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "support/ShellRecorder.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -618,28 +619,15 @@ namespace {
 const wchar_t kAdminQuestion[] = L"Neue Instanz mit Administratorrechten starten? Danach erneut analysieren. Bei "
                                  L"Anmeldung mit einem anderen Konto werden dessen Benutzerordner verwendet.";
 
-struct ShellCall {
-    HWND owner;
-    std::wstring verb;
-    std::wstring file;
-};
-
 // The shell start observed through the seam; it answers with shellResult.
 class ElevatedRestart : public ::testing::Test {
 protected:
-    ElevatedRestart() {
-        overrides->shellExecute = [this](HWND owner, const wchar_t* verb,
-                                         const std::wstring& file) -> std::optional<INT_PTR> {
-            calls.push_back({owner, verb, file});
-            return shellResult;
-        };
-        harness = std::make_unique<FormHarness>();
-    }
+    ElevatedRestart() { harness = std::make_unique<FormHarness>(); }
     TForm1& Form() { return harness->Form(); }
 
-    win::ScopedOverrides overrides;
-    INT_PTR shellResult = 42;
-    std::vector<ShellCall> calls;
+    fixture::ShellRecorder shell;
+    INT_PTR& shellResult = shell.answer;
+    std::vector<fixture::ShellCall>& calls = shell.calls;
     std::unique_ptr<FormHarness> harness;
 };
 
@@ -687,6 +675,10 @@ TEST_F(ElevatedRestart, StartedInstanceClosesTheWindowAtOnce) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].owner, window);
     EXPECT_EQ(calls[0].verb, L"runas");
+    EXPECT_EQ(calls[0].file, ui::App().ExeName());
+    EXPECT_FALSE(calls[0].hasParameters);
+    EXPECT_FALSE(calls[0].hasDirectory);
+    EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
     EXPECT_TRUE(harness->Closed());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(harness->Boxes().size(), 1u);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 using analysis::CleanupCategory;
@@ -293,6 +295,19 @@ TEST(WithLogLine, ReportsTheLogFailureInsteadOfThePath) {
     fixture::ScopedEnvironment local(L"LOCALAPPDATA", std::nullopt);
     EXPECT_EQ(WithLogLine(L"Bereinigung abgebrochen."),
               L"Bereinigung abgebrochen.\nProtokollfehler: Lokaler Datenordner fehlt");
+}
+
+TEST(WithLogLine, ErrorThatIsNotTheProgramsOwnIsAnUnknownLogError) {
+    const std::function<void()> raises[] = {[] { throw std::runtime_error("kaputt"); }, [] { throw std::bad_alloc(); },
+                                            [] { throw 7; }};
+    for (const std::function<void()>& raise : raises) {
+        win::ScopedOverrides overrides;
+        overrides->environmentVariable = [&](const wchar_t*) -> std::optional<std::wstring> {
+            raise();
+            return std::nullopt;
+        };
+        EXPECT_EQ(WithLogLine(L"Bereinigung beendet."), L"Bereinigung beendet.\nProtokollfehler: Unbekannter Fehler");
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -396,4 +397,79 @@ TEST_F(LargeFileSearch, OpensNoFileAndLeavesNoHandleOpen) {
     EXPECT_EQ(search.state.Hits.size(), 1u);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+}
+
+TEST_F(LargeFileSearch, FoldersAreListedDepthFirstTheLastFoundFirst) {
+    fixture::TempTree tree(fixture::kFinderDrive);
+    for (const wchar_t* folder : {L"a\\a1\\a11", L"a\\a2", L"b\\b1", L"b\\b2\\b21", L"c"})
+        tree.Folder(folder);
+    // Only one listing is open at a time: every entry read belongs to the listing started last.
+    std::vector<std::wstring> listed;
+    std::map<std::wstring, std::vector<std::wstring>> subfolders; // in the order the listing read them
+    win::ScopedOverrides overrides;
+    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) {
+        listed.push_back(pattern.substr(0, pattern.size() - 2)); // without "\*"
+    };
+    overrides->onListingEntry = [&](WIN32_FIND_DATAW& entry) {
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+            subfolders[listed.back()].push_back(listed.back() + L"\\" + name);
+    };
+    Search search;
+    search.Run(tree.Root(), k100MB);
+    // The order a last-in-first-out stack gives with the subfolders each listing read.
+    std::vector<std::wstring> expected;
+    std::vector<std::wstring> stack{tree.Root()};
+    while (!stack.empty()) {
+        expected.push_back(stack.back());
+        stack.pop_back();
+        for (const std::wstring& sub : subfolders[expected.back()])
+            stack.push_back(sub);
+    }
+    EXPECT_EQ(listed.size(), 10u);
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(LargeFileSearch, OfflineAndReparsePointEntriesAreSkippedNeitherHitNorListed) {
+    fixture::TempTree tree(fixture::kFinderDrive);
+    const std::wstring plain = tree.File(L"plain.bin", k100MB);
+    tree.File(L"offline.bin", k100MB);
+    tree.File(L"link.bin", k100MB);
+    tree.File(L"offline folder\\inside.bin", k100MB);
+    tree.File(L"link folder\\inside.bin", k100MB);
+    // The listing reports them as a file moved to remote storage and as links, with the directory bit kept.
+    win::ScopedOverrides overrides;
+    overrides->onListingEntry = [](WIN32_FIND_DATAW& entry) {
+        const std::wstring name = entry.cFileName;
+        if (name.starts_with(L"offline")) entry.dwFileAttributes |= FILE_ATTRIBUTE_OFFLINE;
+        if (name.starts_with(L"link")) entry.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    };
+    std::vector<std::wstring> listed;
+    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };
+    Search search;
+    search.Run(tree.Root(), k100MB);
+    EXPECT_EQ(search.HitPaths(), std::set<std::wstring>{plain});
+    EXPECT_EQ(search.state.EntriesSkipped, 4u);
+    EXPECT_EQ(search.state.FilesChecked, 1u);
+    EXPECT_EQ(listed, std::vector<std::wstring>{tree.Path(L"*")});
+}
+
+TEST_F(LargeFileSearch, FailedReadWithoutAnErrorCodeIsABrokenListing) {
+    fixture::TempTree tree(fixture::kFinderDrive);
+    MakeSparseFiles(tree.Path(L"broken"), 3, k100MB);
+    // The first read after the listing's start fails and leaves the last error at 0.
+    win::ScopedOverrides overrides;
+    std::map<HANDLE, std::wstring> patterns; // of the listings open now (a handle's value is reused later)
+    bool failed = false;
+    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE find) { patterns[find] = pattern; };
+    overrides->findNextFileFails = [&](HANDLE find) -> std::optional<DWORD> {
+        if (failed || patterns[find] != tree.Path(L"broken\\*")) return std::nullopt;
+        failed = true;
+        return ERROR_SUCCESS;
+    };
+    Search search;
+    search.Run(tree.Root(), k100MB);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(search.state.EntriesSkipped, 1u);
+    EXPECT_LE(search.state.Hits.size(), 1u) << "only the first entry was read";
 }

@@ -2,6 +2,7 @@
 
 #include "finder/OpenLocation.h"
 #include "fs/WinOps.h"
+#include "support/ShellRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,46 +24,27 @@ TEST(HitFolder, IsThePathUpToTheLastBackslashWithDriveRootsKept) {
         EXPECT_EQ(finder::HitFolder(c.path), c.folder) << c.path;
 }
 
-namespace {
-
-struct ShellCall {
-    HWND owner;
-    std::wstring verb;
-    std::wstring file;
-};
-
-// Records every shell call and answers it with the given value instead of opening a window.
-class ObservedShell {
-public:
-    explicit ObservedShell(INT_PTR answer) {
-        overrides_->shellExecute = [this, answer](HWND owner, const wchar_t* verb,
-                                                  const std::wstring& file) -> std::optional<INT_PTR> {
-            calls.push_back({owner, verb, file});
-            return answer;
-        };
-    }
-    std::vector<ShellCall> calls;
-
-private:
-    win::ScopedOverrides overrides_;
-};
-
-} // namespace
+using fixture::ShellRecorder;
 
 using OpenHitFolder = finder_test::FinderDrive;
 
 TEST_F(OpenHitFolder, HitInTheRootOpensTheRootAndOthersTheirFolder) {
     fixture::TempTree tree(fixture::kFinderDrive);
     const std::wstring nested = tree.File(L"Data\\big.iso", 10);
-    ObservedShell shell(42);
+    ShellRecorder shell(42);
     const HWND owner = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(finder::OpenHitFolder(owner, L"F:\\big.iso"), finder::OpenFolderOutcome::Opened);
     EXPECT_EQ(finder::OpenHitFolder(owner, nested), finder::OpenFolderOutcome::Opened);
     ASSERT_EQ(shell.calls.size(), 2u);
-    EXPECT_EQ(shell.calls[0].owner, owner);
-    EXPECT_EQ(shell.calls[0].verb, L"open");
     EXPECT_EQ(shell.calls[0].file, L"F:\\");
     EXPECT_EQ(shell.calls[1].file, tree.Path(L"Data"));
+    for (const fixture::ShellCall& call : shell.calls) {
+        EXPECT_EQ(call.owner, owner);
+        EXPECT_EQ(call.verb, L"open");
+        EXPECT_FALSE(call.hasParameters);
+        EXPECT_FALSE(call.hasDirectory);
+        EXPECT_EQ(call.show, SW_SHOWNORMAL);
+    }
 }
 
 TEST_F(OpenHitFolder, FolderGoneOrLinkedOrOffAFixedDriveIsNeverHandedOn) {
@@ -71,7 +53,7 @@ TEST_F(OpenHitFolder, FolderGoneOrLinkedOrOffAFixedDriveIsNeverHandedOn) {
     fixture::Remove(tree.Path(L"gone"));
     tree.File(L"real\\big.iso", 10);
     tree.Symlink(tree.Path(L"real"), L"linked");
-    ObservedShell shell(42);
+    ShellRecorder shell(42);
     const std::wstring unsafe[] = {gone, tree.Path(L"linked\\big.iso"), L"R:\\big.iso", L"N:\\share\\big.iso",
                                    L"big.iso"};
     for (const std::wstring& path : unsafe)
@@ -81,9 +63,9 @@ TEST_F(OpenHitFolder, FolderGoneOrLinkedOrOffAFixedDriveIsNeverHandedOn) {
 
 TEST_F(OpenHitFolder, ShellAnswerOf32OrLessIsAFailure) {
     for (INT_PTR answer : {INT_PTR{0}, INT_PTR{2}, INT_PTR{32}}) {
-        ObservedShell shell(answer);
+        ShellRecorder shell(answer);
         EXPECT_EQ(finder::OpenHitFolder(nullptr, L"F:\\big.iso"), finder::OpenFolderOutcome::ShellFailed);
     }
-    ObservedShell shell(33);
+    ShellRecorder shell(33);
     EXPECT_EQ(finder::OpenHitFolder(nullptr, L"F:\\big.iso"), finder::OpenFolderOutcome::Opened);
 }

@@ -1,0 +1,297 @@
+// Measures from outside how long the program's main window leaves a message waiting during an analysis and
+// a cleanup: starts the program with the given local application data and ProgramData folders, presses its
+// buttons as a user would, and from a second thread sends WM_NULL to the main window every 10 ms
+// (SendMessageTimeout), recording each round trip.
+//
+//     ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis | cleanup]
+//
+// "analysis" measures one analysis; "cleanup" measures the analysis, then ticks the first row (the user's
+// temporary files), confirms the cleanup and measures its deletion phase (from the confirmation's closing to
+// the summary box). The program is closed at the end. Only the first row is ever ticked.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double Milliseconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+struct Window {
+    DWORD process = 0;
+    HWND found = nullptr;
+    const wchar_t* className = nullptr; // nullptr: any class but a dialog's
+    const wchar_t* caption = nullptr;   // nullptr: any caption
+    HWND except = nullptr;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
+    auto& wanted = *reinterpret_cast<Window*>(data);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != wanted.process || window == wanted.except || !::IsWindowVisible(window)) return TRUE;
+    wchar_t className[64] = {};
+    ::GetClassNameW(window, className, 64);
+    const bool dialog = std::wstring(className) == L"#32770";
+    if (wanted.className ? std::wstring(className) != wanted.className : dialog) return TRUE;
+    if (wanted.caption) {
+        wchar_t caption[256] = {};
+        ::GetWindowTextW(window, caption, 256);
+        if (std::wstring(caption) != wanted.caption) return TRUE;
+    }
+    wanted.found = window;
+    return FALSE;
+}
+
+HWND FindTopLevel(Window wanted) {
+    ::EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+HWND WaitFor(const Window& wanted, double timeoutMs) {
+    for (const double until = Milliseconds() + timeoutMs; Milliseconds() < until; ::Sleep(5))
+        if (HWND found = FindTopLevel(wanted)) return found;
+    return nullptr;
+}
+
+struct Child {
+    const wchar_t* className;
+    const wchar_t* caption; // nullptr: a list view with check boxes
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchChild(HWND window, LPARAM data) {
+    auto& wanted = *reinterpret_cast<Child*>(data);
+    wchar_t className[64] = {}, caption[256] = {};
+    ::GetClassNameW(window, className, 64);
+    if (std::wstring(className) != wanted.className) return TRUE;
+    if (wanted.caption) {
+        ::GetWindowTextW(window, caption, 256);
+        if (std::wstring(caption) != wanted.caption) return TRUE;
+    } else if (!(::SendMessageW(window, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
+        return TRUE;
+    }
+    wanted.found = window;
+    return FALSE;
+}
+
+HWND FindChild(HWND main, const wchar_t* className, const wchar_t* caption) {
+    Child wanted{className, caption};
+    ::EnumChildWindows(main, MatchChild, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+bool WaitEnabled(HWND control, bool enabled, double timeoutMs) {
+    for (const double until = Milliseconds() + timeoutMs; Milliseconds() < until; ::Sleep(2))
+        if ((::IsWindowEnabled(control) != FALSE) == enabled) return true;
+    return false;
+}
+
+// Sends WM_NULL every 10 ms while measuring is set and keeps the round trips of each measured span.
+class Prober {
+public:
+    explicit Prober(HWND target) : target_(target), thread_([this] { Loop(); }) {}
+    ~Prober() {
+        stop_ = true;
+        thread_.join();
+    }
+    void Start() {
+        std::lock_guard lock(mutex_);
+        trips_.clear();
+        sent_.clear();
+        started_ = Milliseconds();
+        measuring_ = true;
+    }
+    std::vector<double> Stop() {
+        measuring_ = false;
+        std::lock_guard lock(mutex_);
+        return trips_;
+    }
+    // When the longest round trip began, in seconds after Start().
+    double WorstAt() {
+        std::lock_guard lock(mutex_);
+        if (trips_.empty()) return 0;
+        const size_t worst = std::max_element(trips_.begin(), trips_.end()) - trips_.begin();
+        return (sent_[worst] - started_) / 1000;
+    }
+
+private:
+    void Loop() {
+        while (!stop_) {
+            const double start = Milliseconds();
+            if (measuring_) {
+                DWORD_PTR result = 0;
+                ::SendMessageTimeoutW(target_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+                const double trip = Milliseconds() - start;
+                std::lock_guard lock(mutex_);
+                if (measuring_) {
+                    trips_.push_back(trip);
+                    sent_.push_back(start);
+                }
+            }
+            const double next = start + 10;
+            const double now = Milliseconds();
+            if (now < next) ::Sleep(static_cast<DWORD>(next - now));
+        }
+    }
+
+    HWND target_;
+    std::atomic<bool> measuring_{false};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<double> trips_;
+    std::vector<double> sent_;
+    double started_ = 0;
+    std::thread thread_;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(fraction * (values.size() - 1))];
+}
+
+void Report(const char* what, Prober& prober, double spanMs) {
+    const double worstAt = prober.WorstAt();
+    const std::vector<double> trips = prober.Stop();
+    const auto over100 = std::count_if(trips.begin(), trips.end(), [](double trip) { return trip > 100; });
+    std::printf("%s: %.1f s, %zu round trips: worst %.1f ms (sent at %.1f s), 99th percentile %.1f ms, median %.1f "
+                "ms, %lld over 100 ms\n",
+                what, spanMs / 1000, trips.size(), Percentile(trips, 1.0), worstAt, Percentile(trips, 0.99),
+                Percentile(trips, 0.5), static_cast<long long>(over100));
+    std::fflush(stdout);
+}
+
+// Ticks a row's check box in the other process: the item record must live in that process's memory.
+bool TickRow(HWND list, DWORD process, int row) {
+    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    if (!target) return false;
+    void* remote = ::VirtualAllocEx(target, nullptr, sizeof(LVITEMW), MEM_COMMIT, PAGE_READWRITE);
+    LVITEMW item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    bool ok = remote && ::WriteProcessMemory(target, remote, &item, sizeof(item), nullptr) &&
+              ::SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
+    if (remote) ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    ::CloseHandle(target);
+    return ok;
+}
+
+// The program's environment with the two base folders of the catalogue replaced.
+std::wstring EnvironmentBlock(const std::wstring& local, const std::wstring& programData) {
+    std::wstring block;
+    wchar_t* current = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = current; *entry; entry += wcslen(entry) + 1) {
+        const std::wstring text = entry;
+        if (_wcsnicmp(entry, L"LOCALAPPDATA=", 13) == 0 || _wcsnicmp(entry, L"ProgramData=", 12) == 0) continue;
+        block += text + L'\0';
+    }
+    ::FreeEnvironmentStringsW(current);
+    block += L"LOCALAPPDATA=" + local + L'\0';
+    block += L"ProgramData=" + programData + L'\0';
+    return block + L'\0';
+}
+
+bool MeasureAnalysis(Prober& prober, HWND scan) {
+    prober.Start();
+    const double start = Milliseconds();
+    ::PostMessageW(scan, BM_CLICK, 0, 0);
+    if (!WaitEnabled(scan, false, 10000) || !WaitEnabled(scan, true, 3600000)) return false;
+    const double span = Milliseconds() - start;
+    Report("analysis", prober, span);
+    return true;
+}
+
+int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& programData, bool cleanup) {
+    std::wstring environment = EnvironmentBlock(local, programData);
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION started{};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment.data(), nullptr, &startup, &started)) {
+        std::fprintf(stderr, "cannot start the program (%lu)\n", ::GetLastError());
+        return 2;
+    }
+    const DWORD process = started.dwProcessId;
+    HWND main = WaitFor({.process = process}, 60000);
+    if (!main) {
+        DWORD code = 0;
+        ::GetExitCodeProcess(started.hProcess, &code);
+        std::fprintf(stderr, "no main window of process %lu (exit code %lu)\n", process, code);
+    }
+    HWND scan = main ? FindChild(main, L"Button", L"Analysieren") : nullptr;
+    HWND clean = main ? FindChild(main, L"Button", L"Bereinigen") : nullptr;
+    HWND results = main ? FindChild(main, WC_LISTVIEWW, nullptr) : nullptr;
+    int status = 0;
+    if (!scan || !clean || !results) {
+        std::fprintf(stderr, "main window %p or its controls not found (%p %p %p)\n", static_cast<void*>(main),
+                     static_cast<void*>(scan), static_cast<void*>(clean), static_cast<void*>(results));
+        status = 3;
+    } else {
+        ::Sleep(1000);
+        Prober prober(main);
+        if (!MeasureAnalysis(prober, scan)) {
+            std::fprintf(stderr, "the analysis did not run\n");
+            status = 4;
+        } else if (cleanup) {
+            HWND confirm = nullptr, summary = nullptr;
+            if (TickRow(results, process, 0) && WaitEnabled(clean, true, 10000)) {
+                ::PostMessageW(clean, BM_CLICK, 0, 0);
+                confirm =
+                    WaitFor({.process = process, .className = L"#32770", .caption = L"Bereinigung bestätigen"}, 10000);
+            }
+            if (confirm) {
+                ::PostMessageW(confirm, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(confirm, IDYES)));
+                // Measured from the moment the confirmation has gone: closing a box is Wine's business.
+                while (::IsWindow(confirm))
+                    ::Sleep(1);
+                prober.Start();
+                const double start = Milliseconds();
+                summary = WaitFor({.process = process, .className = L"#32770", .except = confirm}, 3600000);
+                Report("cleanup (deletion phase)", prober, Milliseconds() - start);
+            }
+            if (!summary) {
+                std::fprintf(stderr, "the cleanup did not run\n");
+                status = 5;
+            } else {
+                ::PostMessageW(summary, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(summary, IDOK)));
+                // The analysis that follows the cleanup ends with the scan button enabled again.
+                WaitEnabled(scan, false, 10000);
+                WaitEnabled(scan, true, 3600000);
+            }
+        }
+    }
+    for (int attempt = 0; attempt < 50 && ::WaitForSingleObject(started.hProcess, 200) == WAIT_TIMEOUT; ++attempt)
+        if (main) ::PostMessageW(main, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(started.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(started.hProcess, 1);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return status;
+}
+
+} // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (!argv || argc < 4) {
+        std::fprintf(stderr,
+                     "usage: ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis|cleanup]\n");
+        return 1;
+    }
+    const bool cleanup = argc > 4 && std::wstring(argv[4]) == L"cleanup";
+    return Run(argv[1], argv[2], argv[3], cleanup);
+}

@@ -1,0 +1,240 @@
+#include "analysis/CategoryScanner.h"
+
+#include "fs/WinOps.h"
+#include "support/LinuxNames.h"
+#include "support/RecordingHost.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+using analysis::CleanupCategory;
+using analysis::SkippedEntry;
+
+namespace {
+
+using fixture::TempTree;
+
+// One record as the tests compare it: the path below the category root, the reason's words and the size.
+struct Record {
+    std::wstring path;
+    std::wstring reason;
+    std::optional<std::uint64_t> size;
+    friend bool operator==(const Record&, const Record&) = default;
+    friend bool operator<(const Record& a, const Record& b) {
+        return std::tie(a.path, a.reason, a.size) < std::tie(b.path, b.reason, b.size);
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Record& r) {
+        out << testing::PrintToString(r.path) << " " << testing::PrintToString(r.reason);
+        return r.size ? out << " " << *r.size : out << " (no size)";
+    }
+};
+
+std::vector<Record> Records(const CleanupCategory& category, bool sorted = true) {
+    std::vector<Record> records;
+    for (const SkippedEntry& entry : category.Skipped) {
+        const bool below = entry.Path.starts_with(category.Path + L"\\");
+        records.push_back({below ? entry.Path.substr(category.Path.size() + 1) : L"<" + entry.Path + L">",
+                           analysis::SkipReasonText(entry), entry.Size});
+    }
+    if (sorted) std::sort(records.begin(), records.end());
+    return records;
+}
+
+// The category root "Temp" always holds keep.tmp (10 bytes) and an empty folder "sub"; beside the root lies
+// "outside" with o.tmp (4 bytes).
+struct Folders {
+    const TempTree& tree;
+    std::wstring root;
+    std::wstring sub;
+    std::wstring outside;
+};
+
+// Aims an override of the handle queries at the files whose path ends in the given name.
+template <typename Hook> void AimAtFile(win::ScopedOverrides& overrides, const std::wstring& name, Hook hook) {
+    auto aimed = std::make_shared<std::vector<HANDLE>>();
+    overrides->onFileOpened = [=](const std::wstring& path, HANDLE file) {
+        if (path.ends_with(L"\\" + name)) aimed->push_back(file);
+    };
+    hook([aimed](HANDLE file) { return std::find(aimed->begin(), aimed->end(), file) != aimed->end(); });
+}
+
+struct SkipCase {
+    const char* label;
+    std::function<void(const Folders&, win::ScopedOverrides&)> arrange;
+    std::vector<Record> expected;
+    bool realFolders = false; // made by the fixture alone, without the test seam
+    friend std::ostream& operator<<(std::ostream& out, const SkipCase& c) { return out << c.label; }
+};
+
+const SkipCase kSkips[] = {
+    {"LinkedFolder",
+     [](const Folders& f, win::ScopedOverrides&) { f.tree.Symlink(f.outside, L"Temp\\to-outside"); },
+     {{L"to-outside", L"Verknüpfung", std::nullopt}},
+     true},
+    {"FileLink",
+     [](const Folders& f, win::ScopedOverrides&) { f.tree.Symlink(f.outside + L"\\o.tmp", L"Temp\\o-link.tmp"); },
+     {{L"o-link.tmp", L"Verknüpfung", std::nullopt}},
+     true},
+    {"ReadOnlyFile",
+     [](const Folders& f, win::ScopedOverrides&) { f.tree.File(L"Temp\\ro.tmp", 5, FILE_ATTRIBUTE_READONLY); },
+     {{L"ro.tmp", L"schreibgeschützt", 5}},
+     true},
+    {"SystemFile",
+     [](const Folders& f, win::ScopedOverrides&) { f.tree.File(L"Temp\\sys.tmp", 6, FILE_ATTRIBUTE_SYSTEM); },
+     {{L"sys.tmp", L"Systemdatei", 6}},
+     true},
+    {"TwoHardLinks",
+     [](const Folders& f, win::ScopedOverrides&) {
+         f.tree.File(L"Temp\\h.tmp", 7);
+         f.tree.HardLink(L"Temp\\h.tmp", L"Temp\\sub\\h2.tmp");
+     },
+     {{L"h.tmp", L"mehrere harte Links", 7}, {L"sub\\h2.tmp", L"mehrere harte Links", 7}},
+     true},
+    {"FileNotOpened",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         f.tree.File(L"Temp\\locked.tmp", 8);
+         o->createFile = [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+             if (path.ends_with(L"\\locked.tmp")) return ERROR_ACCESS_DENIED;
+             return std::nullopt;
+         };
+     },
+     {{L"locked.tmp", L"nicht lesbar (Fehler 5)", 8}}},
+    {"FileInformationUnreadable",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         f.tree.File(L"Temp\\mute.tmp", 9);
+         AimAtFile(o, L"mute.tmp", [&](auto aimed) {
+             o->getFileInformation = [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                 if (aimed(file)) return false;
+                 return std::nullopt;
+             };
+         });
+     },
+     {{L"mute.tmp", L"nicht lesbar", 9}}},
+    {"FileInformationSaysFolder",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         f.tree.File(L"Temp\\odd.tmp", 3);
+         AimAtFile(o, L"odd.tmp", [&](auto aimed) {
+             o->getFileInformation = [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+                 if (aimed(file)) info.dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
+                 return std::nullopt;
+             };
+         });
+     },
+     {{L"odd.tmp", L"keine gewöhnliche Datei", std::nullopt}}},
+    {"FolderNotSafe",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         f.tree.File(L"Temp\\sub\\inner.tmp", 2);
+         o->getFileAttributes = [sub = f.sub](const std::wstring& path) -> std::optional<win::AttributesResult> {
+             if (path == sub) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
+             return std::nullopt;
+         };
+     },
+     {{L"sub", L"Ordner nicht sicher erreichbar", std::nullopt}}},
+    {"ListingRefused",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         o->findFirst = [sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
+             if (pattern == sub + L"\\*") return ERROR_ACCESS_DENIED;
+             return std::nullopt;
+         };
+     },
+     {{L"sub", L"nicht lesbar (Fehler 5)", std::nullopt}}},
+    {"ListingBrokenOff",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         auto aimed = std::make_shared<HANDLE>(nullptr);
+         o->onListingStarted = [aimed, sub = f.sub](const std::wstring& pattern, HANDLE find) {
+             if (pattern == sub + L"\\*") *aimed = find;
+         };
+         o->findNext = [aimed](HANDLE find) -> std::optional<DWORD> {
+             if (find == *aimed) return ERROR_NETNAME_DELETED;
+             return std::nullopt;
+         };
+     },
+     {{L"sub", L"Liste abgebrochen (Fehler 64)", std::nullopt}}},
+    {"HostileName",
+     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "a:b", 5); },
+     {{L"a:b", L"unzulässiger Name", std::nullopt}},
+     true},
+    {"HostileFolderName",
+     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFolder(f.root, "..\\outside"); },
+     {{L"..\\outside", L"unzulässiger Name", std::nullopt}},
+     true},
+    {"EmptyListingIsNoSkip",
+     [](const Folders& f, win::ScopedOverrides& o) {
+         o->findFirst = [sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
+             if (pattern == sub + L"\\*") return ERROR_FILE_NOT_FOUND;
+             return std::nullopt;
+         };
+     },
+     {}},
+};
+
+class SkipRecord : public ::testing::TestWithParam<SkipCase> {
+protected:
+    void TearDown() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
+
+    TempTree tree;
+    win::ScopedOverrides overrides;
+
+private:
+    long handlesBefore_ = win::OpenHandleCount();
+};
+
+TEST_P(SkipRecord, NamesTheSkippedEntryWithItsReason) {
+    const Folders folders{tree, tree.Folder(L"Temp"), tree.Folder(L"Temp\\sub"), tree.Folder(L"outside")};
+    const std::wstring keep = tree.File(L"Temp\\keep.tmp", 10);
+    tree.File(L"outside\\o.tmp", 4);
+    GetParam().arrange(folders, overrides);
+
+    CleanupCategory category;
+    category.Name = L"Test";
+    category.Path = folders.root;
+    fixture::RecordingHost host;
+    analysis::ScanCategory(category, host);
+
+    EXPECT_EQ(Records(category), GetParam().expected);
+    EXPECT_EQ(category.SkippedCount, category.Skipped.size());
+    EXPECT_EQ(category.Incomplete, !category.Skipped.empty());
+    ASSERT_EQ(category.Files.size(), 1u) << "the walk goes on past the skip";
+    EXPECT_EQ(category.Files[0].Path, keep);
+    EXPECT_EQ(category.TotalBytes, 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, SkipRecord, ::testing::ValuesIn(kSkips),
+                         [](const ::testing::TestParamInfo<SkipCase>& info) { return info.param.label; });
+
+// The situations that real folders make, all in one tree: one record per counted skip, in the order the walk
+// met them.
+TEST_F(SkipRecord, OneTreeWithEverySituationGivesOneRecordPerCountedSkipInWalkOrder) {
+    const Folders folders{tree, tree.Folder(L"Temp"), tree.Folder(L"Temp\\sub"), tree.Folder(L"outside")};
+    tree.File(L"Temp\\keep.tmp", 10);
+    tree.File(L"outside\\o.tmp", 4);
+    std::vector<Record> expected;
+    for (const SkipCase& c : kSkips) {
+        if (!c.realFolders) continue;
+        c.arrange(folders, overrides);
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    }
+    ASSERT_GE(expected.size(), 7u);
+
+    CleanupCategory category;
+    category.Path = folders.root;
+    fixture::RecordingHost host;
+    analysis::ScanCategory(category, host);
+
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Records(category), expected);
+    EXPECT_EQ(category.SkippedCount, category.Skipped.size());
+    const std::vector<Record> inWalkOrder = Records(category, false);
+    ASSERT_FALSE(inWalkOrder.empty());
+    EXPECT_EQ(inWalkOrder.back().path, L"sub\\h2.tmp") << "the root's entries come before the subfolder's";
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The window's three long operations on a slow disk: with a clock that advances 10 ms per item (a file
+// captured by the scanner, a file deleted by the cleanup, an entry listed by the search), each one lets the
+// window dispatch its messages at least every third item, and a cancel requested during such a dispatch
+// stops it right there.
+#include "analysis/CategoryScanner.h"
+#include "cleanup/Capture.h"
+#include "cleanup/CleanupRun.h"
+#include "finder/LargeFileSearch.h"
+#include "fs/WinOps.h"
+#include "support/RecordingHost.h"
+#include "support/SteppingClock.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fewer than either count interval (128 entries, 32 files): every dispatch before the end is a timed one.
+constexpr std::uint64_t kItems = 20;
+constexpr ULONGLONG kSlowItem = 10;
+
+// One long operation over a folder of kItems small files; the clock moves on by the given step per item.
+class SlowOperation {
+public:
+    explicit SlowOperation(ULONGLONG step) : step_(step) {
+        for (std::uint64_t i = 0; i < kItems; ++i)
+            files_.push_back(tree_.File(L"Slow\\f" + std::to_wstring(i) + L".tmp", 1));
+    }
+    virtual ~SlowOperation() = default;
+    virtual void Run(core::OperationHost& host) = 0;
+    // How many items the operation has dealt with so far (asked during its dispatches and after it).
+    virtual std::uint64_t ItemsDone() const = 0;
+
+protected:
+    void ItemCost() { clock_.Advance(step_); }
+    std::wstring Folder() const { return tree_.Path(L"Slow"); }
+    const std::vector<std::wstring>& Files() const { return files_; }
+
+    win::ScopedOverrides overrides;
+
+private:
+    fixture::TempTree tree_;
+    std::vector<std::wstring> files_;
+    fixture::SteppingClock clock_;
+    ULONGLONG step_;
+};
+
+class SlowScan : public SlowOperation {
+public:
+    explicit SlowScan(ULONGLONG step) : SlowOperation(step) {
+        category_.Path = Folder();
+        overrides->onFileOpened = [this](const std::wstring&, HANDLE) { ItemCost(); };
+    }
+    void Run(core::OperationHost& host) override { analysis::ScanCategory(category_, host); }
+    std::uint64_t ItemsDone() const override { return category_.FileCount; }
+
+private:
+    analysis::CleanupCategory category_;
+};
+
+class SlowCleanup : public SlowOperation {
+public:
+    explicit SlowCleanup(ULONGLONG step) : SlowOperation(step) {
+        analysis::CleanupCategory category;
+        category.Name = L"Benutzer: temporäre Dateien";
+        for (const std::wstring& file : Files())
+            category.Files.push_back(fixture::Capture(file));
+        category.FileCount = category.Files.size();
+        categories_.push_back(category);
+        // The deletion's last step, once per file.
+        overrides->setDeleteDisposition = [this](HANDLE) -> std::optional<bool> {
+            ++deleted_;
+            ItemCost();
+            return std::nullopt;
+        };
+    }
+    void Run(core::OperationHost& host) override {
+        cleanup::DeleteSelected(categories_, cleanup::SelectForCleanup(categories_, {true}), host);
+    }
+    std::uint64_t ItemsDone() const override { return deleted_; }
+
+private:
+    std::vector<analysis::CleanupCategory> categories_;
+    std::uint64_t deleted_ = 0;
+};
+
+class SlowSearch : public SlowOperation {
+public:
+    explicit SlowSearch(ULONGLONG step) : SlowOperation(step) {
+        // Each entry costs its listing call: the first one comes with the listing's start.
+        overrides->onListingStarted = [this](const std::wstring&, HANDLE) { ItemCost(); };
+        overrides->findNext = [this](HANDLE) -> std::optional<DWORD> {
+            ItemCost();
+            return std::nullopt;
+        };
+    }
+    void Run(core::OperationHost& host) override { finder::SearchLargeFiles(Folder(), 1, host, state_); }
+    std::uint64_t ItemsDone() const override { return state_.EntriesSeen; }
+
+private:
+    finder::SearchState state_;
+};
+
+struct OperationCase {
+    const char* name;
+    std::function<std::unique_ptr<SlowOperation>(ULONGLONG step)> make;
+};
+// Failures name the case, not its bytes.
+void PrintTo(const OperationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <typename Operation> std::unique_ptr<SlowOperation> Make(ULONGLONG step) {
+    return std::make_unique<Operation>(step);
+}
+
+class SlowDisk : public ::testing::TestWithParam<OperationCase> {
+protected:
+    // The items done at each dispatch, in order.
+    std::vector<std::uint64_t> RunRecordingDispatches(SlowOperation& operation) {
+        std::vector<std::uint64_t> itemsAtDispatch;
+        host.onPump = [&] { itemsAtDispatch.push_back(operation.ItemsDone()); };
+        operation.Run(host);
+        return itemsAtDispatch;
+    }
+
+    fixture::RecordingHost host;
+};
+
+TEST_P(SlowDisk, DispatchesAtLeastEveryThirdItem) {
+    std::unique_ptr<SlowOperation> operation = GetParam().make(kSlowItem);
+    const std::vector<std::uint64_t> itemsAtDispatch = RunRecordingDispatches(*operation);
+    ASSERT_EQ(operation->ItemsDone(), kItems);
+    std::uint64_t previous = 0;
+    for (std::uint64_t items : itemsAtDispatch) {
+        EXPECT_LE(items - previous, 3u) << "no dispatch between item " << previous << " and item " << items;
+        previous = items;
+    }
+    EXPECT_EQ(previous, kItems) << "a dispatch follows the last item";
+    EXPECT_LE(itemsAtDispatch.size(), kItems / 2) << "a dispatch after nearly every item";
+}
+
+TEST_P(SlowDisk, WithTheClockHeldStillDispatchesOnlyAtTheEnd) {
+    std::unique_ptr<SlowOperation> operation = GetParam().make(0);
+    EXPECT_EQ(RunRecordingDispatches(*operation), std::vector<std::uint64_t>{kItems});
+}
+
+TEST_P(SlowDisk, CancelDuringATimedDispatchStopsAtThatItem) {
+    std::unique_ptr<SlowOperation> operation = GetParam().make(kSlowItem);
+    std::uint64_t itemsAtCancel = 0;
+    host.onPump = [&] {
+        if (host.pumps != 2) return;
+        host.cancel = true;
+        itemsAtCancel = operation->ItemsDone();
+    };
+    operation->Run(host);
+    EXPECT_GT(itemsAtCancel, 0u);
+    EXPECT_LT(itemsAtCancel, kItems) << "the second dispatch is one of the walk's own";
+    EXPECT_EQ(operation->ItemsDone(), itemsAtCancel) << "no item after the cancel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, SlowDisk,
+                         ::testing::Values(OperationCase{"Scan", Make<SlowScan>},
+                                           OperationCase{"Cleanup", Make<SlowCleanup>},
+                                           OperationCase{"Search", Make<SlowSearch>}),
+                         [](const ::testing::TestParamInfo<OperationCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
