@@ -27,29 +27,6 @@ constexpr int kRecycleBin = 2;
 const std::wstring kShowCaptured = L"Erfasste Dateien anzeigen …";
 const std::wstring kShowSkipped = L"Übersprungene Einträge anzeigen …";
 
-Rows RowsOf(const ui::ListView& list) {
-    Rows rows;
-    for (int i = 0; i < list.Count(); ++i)
-        rows.push_back(FormHarness::Row(list, i));
-    return rows;
-}
-
-void ClickHeader(ui::ListView& list, int column) {
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETHEADER, 0, 0));
-    RECT item{};
-    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-    const LPARAM inside = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-    SendMessageW(header, WM_LBUTTONUP, 0, inside);
-}
-
-std::wstring ArrowOf(const ui::ListView& list) {
-    bool descending = false;
-    const int column = list.SortArrowColumn(&descending);
-    if (column < 0) return L"none";
-    return std::to_wstring(column) + (descending ? L" down" : L" up");
-}
-
 // What the test saw of one shown window.
 struct Seen {
     std::wstring caption;
@@ -111,7 +88,7 @@ protected:
             s.caption = window.Caption();
             for (int i = 0; i < window.Entries.ColumnCount(); ++i)
                 s.columns.push_back(window.Entries.ColumnCaption(i));
-            s.rows = RowsOf(window.Entries);
+            s.rows = FormHarness::Rows(window.Entries);
             s.owner = GetWindow(window.Handle(), GW_OWNER);
             s.ownerEnabled = IsWindowEnabled(Form().Handle()) != FALSE;
             s.resizable = (GetWindowLongW(window.Handle(), GWL_STYLE) & WS_THICKFRAME) != 0;
@@ -169,16 +146,16 @@ TEST_F(EntryListWindows, WindowSortsByItsHeadersWithTheArrowAndGrowsWithItsFrame
                 p.push_back(window.Entries.Caption(i));
             return p;
         };
-        arrows.push_back(ArrowOf(window.Entries));
-        ClickHeader(window.Entries, 1); // size: largest first
+        arrows.push_back(FormHarness::SortArrow(window.Entries));
+        FormHarness::ClickHeader(window.Entries, 1); // size: largest first
         pathsAfterClicks.push_back(paths());
-        arrows.push_back(ArrowOf(window.Entries));
-        ClickHeader(window.Entries, 1);
+        arrows.push_back(FormHarness::SortArrow(window.Entries));
+        FormHarness::ClickHeader(window.Entries, 1);
         pathsAfterClicks.push_back(paths());
-        arrows.push_back(ArrowOf(window.Entries));
-        ClickHeader(window.Entries, 0); // path: A to Z
+        arrows.push_back(FormHarness::SortArrow(window.Entries));
+        FormHarness::ClickHeader(window.Entries, 0); // path: A to Z
         pathsAfterClicks.push_back(paths());
-        arrows.push_back(ArrowOf(window.Entries));
+        arrows.push_back(FormHarness::SortArrow(window.Entries));
         // Resizable: the list follows the window's frame.
         before = window.Entries.CurrentRect();
         RECT frame{};
@@ -231,7 +208,7 @@ TEST_F(EntryListWindows, OpeningTheWindowTouchesNoFile) {
         ++opened;
         return std::nullopt;
     };
-    WhileShown([&](app::EntryListWindow& window) { ClickHeader(window.Entries, 0); });
+    WhileShown([&](app::EntryListWindow& window) { FormHarness::ClickHeader(window.Entries, 0); });
     MenuOnRow(kUserTemp, kShowCaptured);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(opened, 0);

@@ -24,28 +24,11 @@ constexpr int kTenMegabytes = 0; // limit index
 
 using Rows = std::vector<std::vector<std::wstring>>;
 
-Rows RowsOf(const ui::ListView& list) {
-    Rows rows;
-    for (int i = 0; i < list.Count(); ++i)
-        rows.push_back(FormHarness::Row(list, i));
-    return rows;
-}
-
 std::vector<std::wstring> Names(const ui::ListView& list) {
     std::vector<std::wstring> names;
     for (int i = 0; i < list.Count(); ++i)
         names.push_back(list.SubItem(i, 0));
     return names;
-}
-
-// A click on a header item with the header's own mouse messages (the list reports it as a column click).
-void ClickHeader(ui::ListView& list, int column) {
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETHEADER, 0, 0));
-    RECT item{};
-    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-    const LPARAM inside = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-    SendMessageW(header, WM_LBUTTONUP, 0, inside);
 }
 
 // The middle of a row in client coordinates of the list.
@@ -94,13 +77,6 @@ void PressCtrlC(ui::ListView& list) {
     SendMessageW(list.Handle(), WM_KEYDOWN, 'C', 0);
     keys[VK_CONTROL] = saved;
     SetKeyboardState(keys);
-}
-
-std::wstring ArrowOf(const ui::ListView& list) {
-    bool descending = false;
-    const int column = list.SortArrowColumn(&descending);
-    if (column < 0) return L"none";
-    return std::to_wstring(column) + (descending ? L" down" : L" up");
 }
 
 // The finder tab over drive G:, with a search's hits, every menu, clipboard, save dialog and shell call recorded.
@@ -183,48 +159,48 @@ const std::vector<std::wstring> kHitMenu = {L"Speicherort im Explorer öffnen", 
 } // namespace
 
 TEST_F(FinderListActions, HeaderClicksSortByTheColumnAndTheSecondClickReverses) {
-    EXPECT_EQ(ArrowOf(List()), L"none");
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"none");
     SearchThreeHits();
     EXPECT_EQ(Names(List()), (std::vector<std::wstring>{L"b10.bin", L"A.bin", L"b9.bin"}));
-    EXPECT_EQ(ArrowOf(List()), L"0 down");
-    const Rows largestFirst = RowsOf(List());
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 down");
+    const Rows largestFirst = FormHarness::Rows(List());
 
     // Names in Windows' order: case ignored, digits as numbers.
-    ClickHeader(List(), 1);
+    FormHarness::ClickHeader(List(), 1);
     EXPECT_EQ(Names(List()), (std::vector<std::wstring>{L"A.bin", L"b9.bin", L"b10.bin"}));
-    EXPECT_EQ(ArrowOf(List()), L"1 up");
-    ClickHeader(List(), 1);
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"1 up");
+    FormHarness::ClickHeader(List(), 1);
     EXPECT_EQ(Names(List()), (std::vector<std::wstring>{L"b10.bin", L"b9.bin", L"A.bin"}));
-    EXPECT_EQ(ArrowOf(List()), L"1 down");
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"1 down");
     // Paths: x\A, y\b9, z\b10.
-    ClickHeader(List(), 2);
+    FormHarness::ClickHeader(List(), 2);
     EXPECT_EQ(Names(List()), (std::vector<std::wstring>{L"A.bin", L"b9.bin", L"b10.bin"}));
-    EXPECT_EQ(ArrowOf(List()), L"2 up");
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"2 up");
     // Sizes by their bytes: largest first, then the other way round.
-    ClickHeader(List(), 0);
-    EXPECT_EQ(RowsOf(List()), largestFirst);
-    EXPECT_EQ(ArrowOf(List()), L"0 down");
-    ClickHeader(List(), 0);
+    FormHarness::ClickHeader(List(), 0);
+    EXPECT_EQ(FormHarness::Rows(List()), largestFirst);
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 down");
+    FormHarness::ClickHeader(List(), 0);
     EXPECT_EQ(Names(List()), (std::vector<std::wstring>{L"b9.bin", L"A.bin", L"b10.bin"}));
-    EXPECT_EQ(ArrowOf(List()), L"0 up");
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 up");
     // Every row keeps its own cells whatever the order.
-    for (const std::vector<std::wstring>& row : RowsOf(List()))
+    for (const std::vector<std::wstring>& row : FormHarness::Rows(List()))
         EXPECT_TRUE(row[2].ends_with(L"\\" + row[1]));
 
     // A new search starts again largest first, the arrow on "Dateigröße".
-    ClickHeader(List(), 1);
+    FormHarness::ClickHeader(List(), 1);
     Search();
-    EXPECT_EQ(RowsOf(List()), largestFirst);
-    EXPECT_EQ(ArrowOf(List()), L"0 down");
+    EXPECT_EQ(FormHarness::Rows(List()), largestFirst);
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 down");
 }
 
 TEST_F(FinderListActions, TheSelectedHitStaysSelectedThroughASort) {
     SearchThreeHits();
     FormHarness::Select(List(), RowOf(L"b9.bin"));
-    ClickHeader(List(), 1);
+    FormHarness::ClickHeader(List(), 1);
     ASSERT_GE(List().SelectedIndex(), 0);
     EXPECT_EQ(List().SubItem(List().SelectedIndex(), 0), L"b9.bin");
-    ClickHeader(List(), 1);
+    FormHarness::ClickHeader(List(), 1);
     EXPECT_EQ(List().SubItem(List().SelectedIndex(), 0), L"b9.bin");
 }
 
@@ -292,7 +268,7 @@ TEST_F(FinderListActions, NoMenuOffTheHits) {
 
 TEST_F(FinderListActions, SaveListWritesEveryHitInTheListsOrderToTheChosenFile) {
     SearchThreeHits();
-    ClickHeader(List(), 1);
+    FormHarness::ClickHeader(List(), 1);
     saveAs_ = tree_.Path(L"export.csv");
     {
         auto menu = PickFromMenu(L"Liste speichern …");
@@ -328,12 +304,12 @@ TEST_F(FinderListActions, SaveListCancelledWritesNothingAndAFailureSaysWhy) {
 
 TEST_F(FinderListActions, NothingActsWhileASearchRuns) {
     SearchThreeHits();
-    const Rows before = RowsOf(List());
+    const Rows before = FormHarness::Rows(List());
     auto menu = PickFromMenu(L"Pfad kopieren");
     FormHarness::Select(List(), 0);
     {
         ForcedBusy busy(Form());
-        ClickHeader(List(), 1);
+        FormHarness::ClickHeader(List(), 1);
         RightClick(List(), RowPoint(List(), 0));
         KeyboardMenu(List());
         PressEnter(Form(), List());
@@ -343,8 +319,8 @@ TEST_F(FinderListActions, NothingActsWhileASearchRuns) {
         Form().SaveListClick();
         Form().LargeResultsColumnClick(2);
     }
-    EXPECT_EQ(RowsOf(List()), before);
-    EXPECT_EQ(ArrowOf(List()), L"0 down");
+    EXPECT_EQ(FormHarness::Rows(List()), before);
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 down");
     EXPECT_TRUE(menus_.empty());
     EXPECT_TRUE(Opened().empty());
     EXPECT_TRUE(copied_.empty());
@@ -362,7 +338,7 @@ TEST_F(FinderListActions, InARealSearchTheListIsEmptyAndRefusesUntilTheEnd) {
         during = true;
         EXPECT_TRUE(Peer::Busy(Form()));
         EXPECT_EQ(List().Count(), 0);
-        ClickHeader(List(), 1);
+        FormHarness::ClickHeader(List(), 1);
         KeyboardMenu(List());
         Form().SaveListClick();
         return std::nullopt;
@@ -370,7 +346,7 @@ TEST_F(FinderListActions, InARealSearchTheListIsEmptyAndRefusesUntilTheEnd) {
     Search();
     EXPECT_TRUE(during);
     EXPECT_EQ(List().Count(), 2);
-    EXPECT_EQ(ArrowOf(List()), L"0 down");
+    EXPECT_EQ(FormHarness::SortArrow(List()), L"0 down");
     EXPECT_TRUE(menus_.empty());
     EXPECT_TRUE(asked_.empty());
 }
