@@ -1,11 +1,13 @@
 // The result lists' own work: sorting 10,000 hits by each column, building the captured-files rows of a
-// 100,000-file category and sorting them, and saving 10,000 hits as CSV.
+// 100,000-file category and sorting them, opening their window, and saving 10,000 hits as CSV.
 #include "BenchClock.h"
 #include "analysis/CategoryListing.h"
+#include "app/EntryListWindow.h"
 #include "finder/HitExport.h"
 #include "finder/HitOrder.h"
 #include "fs/DisplayOrder.h"
 #include "support/TempTree.h"
+#include "ui/Application.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +111,28 @@ void MeasureCapturedRows() {
                 }));
 }
 
+// The captured-files window of a 100,000-file category: from the menu's choice until it is shown and drawn.
+void MeasureCapturedWindow() {
+    ui::App().Initialize();
+    const analysis::CleanupCategory category = CapturedCategory();
+    double best = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        double shownAt = 0;
+        app::EntryListWindow::WhileShown() = [&](app::EntryListWindow& window) {
+            shownAt = Seconds();
+            window.Close();
+        };
+        const double start = Seconds();
+        analysis::CategoryListing listing = analysis::CategoryListing::Captured(category);
+        app::EntryListWindow window(nullptr, listing);
+        window.ShowModal();
+        best = std::min(best, shownAt - start);
+    }
+    app::EntryListWindow::WhileShown() = nullptr;
+    std::printf("opening the captured-files window of %d files: %.1f ms (best of %d)\n", kCapturedFiles, best * 1000,
+                kRounds);
+}
+
 void MeasureExport() {
     fixture::TempTree tree;
     const std::vector<finder::LargeFileHit> hits = SearchedHits();
@@ -123,6 +147,7 @@ void MeasureExport() {
 int main() {
     MeasureHitSort();
     MeasureCapturedRows();
+    MeasureCapturedWindow();
     MeasureExport();
     return 0;
 }

@@ -110,18 +110,37 @@ std::vector<finder::LargeFileHit> RowHits() {
     return hits;
 }
 
-// Fills the window's own result list as the search does: one update bracket, caption and two sub-items.
+} // namespace
+
+// The window's own steps that the search runs after its walk, reached as the tests reach private steps.
+template <> struct TForm1Peer<struct SearchBenchTag> {
+    static void ListHits(TForm1& form, std::vector<finder::LargeFileHit> hits) {
+        form.FLastSearch.Hits = std::move(hits);
+        form.ShowHits();
+    }
+};
+
+namespace {
+
+// Fills the window's own result list as the search does: the sorted hits become the virtual list's rows.
 double FillRows(TForm1& form) {
-    const std::vector<finder::LargeFileHit> hits = RowHits();
+    std::vector<finder::LargeFileHit> hits = RowHits();
     form.LargeResults.Clear();
     ui::App().ProcessMessages();
     const double start = Seconds();
-    {
-        ui::ListUpdate update(form.LargeResults);
-        for (const finder::LargeFileHit& hit : hits)
-            form.LargeResults.Add(FormatSize(hit.Size), {finder::FileNameOf(hit.Path), hit.Path});
-    }
-    ui::App().ProcessMessages(); // the one repaint after the bracket
+    TForm1Peer<SearchBenchTag>::ListHits(form, std::move(hits));
+    const double listed = Seconds();
+    ui::App().ProcessMessages(); // the repaint of the rows in view
+    std::printf("  (row count set in %.1f ms, the rows in view drawn in %.1f ms)\n", (listed - start) * 1000,
+                (Seconds() - listed) * 1000);
+    return Seconds() - start;
+}
+
+// A click on a header of the filled list: the hits sorted by that column and the rows in view drawn again.
+double SortRows(TForm1& form, int column) {
+    const double start = Seconds();
+    form.LargeResultsColumnClick(column);
+    ui::App().ProcessMessages();
     return Seconds() - start;
 }
 
@@ -167,11 +186,21 @@ void MeasureListFill() {
     std::unique_ptr<TForm1> form;
     ui::App().CreateForm(form);
     form->Show();
+    form->Pages.SetActivePage(1); // the finder tab, so that the rows in view are drawn
     ui::App().ProcessMessages();
     double fillBest = 1e9;
     for (int round = 0; round < kRounds; ++round)
         fillBest = std::min(fillBest, FillRows(*form));
     std::printf("filling the result list with %d rows: %.0f ms (best of %d)\n", kRows, fillBest * 1000, kRounds);
+    // Header clicks on the filled list, each from the order the clicks before it left.
+    const struct {
+        const char* label;
+        int column;
+    } clicks[] = {{"size, smallest first", 0}, {"size, largest first", 0}, {"name, A to Z", 1},
+                  {"name, Z to A", 1},         {"path, A to Z", 2},        {"path, Z to A", 2}};
+    for (const auto& click : clicks)
+        std::printf("  sorting the %d rows by %s (header click, sort and redraw): %.1f ms\n", kRows, click.label,
+                    SortRows(*form, click.column) * 1000);
     double bareFillBest = 1e9;
     for (int round = 0; round < kRounds; ++round)
         bareFillBest = std::min(bareFillBest, FillBareListView());

@@ -91,11 +91,13 @@ void TForm1::CreateFinderControls() {
     FinderHint.Create(tab,
                       {.at = {16, 77}, .caption = L"Nur Analyse. Systemordner und Verknüpfungen werden übersprungen."});
     FindStatus.Create(tab, {.at = {16, 103, 820, 34}, .caption = L"Bereit.", .wordWrap = true});
-    LargeResults.Create(tab, {.at = {16, 143, 824, 407},
-                              .anchors = ui::kAnchorAll,
-                              .columns = {{L"Dateigröße", 112}, {L"Dateiname", 230}, {L"Vollständiger Pfad", 470}},
-                              .accessibleName = L"Große Dateien",
-                              .tabOrder = 4});
+    LargeResults.Create(tab,
+                        {.at = {16, 143, 824, 407},
+                         .anchors = ui::kAnchorAll,
+                         .columns = {{L"Dateigröße", 112, true}, {L"Dateiname", 230}, {L"Vollständiger Pfad", 470}},
+                         .virtualRows = true,
+                         .accessibleName = L"Große Dateien",
+                         .tabOrder = 4});
     OpenFolderButton.Create(tab, {.at = {16, 567, 235, 35},
                                   .anchors = kLeftBottom,
                                   .caption = L"Speicherort im Explorer öffnen",
@@ -117,6 +119,12 @@ void TForm1::BindEvents() {
     FindButton.onClick = [this] { FindClick(); };
     FindCancelButton.onClick = [this] { FindCancelClick(); };
     OpenFolderButton.onClick = [this] { OpenFolderClick(); };
+    LargeResults.cellText = [this](int row, int column) { return HitCellText(row, column); };
+    LargeResults.onColumnClick = [this](int column) { LargeResultsColumnClick(column); };
+    LargeResults.onActivate = [this](int) { OpenFolderClick(); };
+    LargeResults.onCopy = [this] { CopyPathClick(); };
+    LargeResults.onContextMenu = [this](int row, POINT at) { LargeResultsContextMenu(row, at); };
+    Results.onContextMenu = [this](int row, POINT at) { ResultsContextMenu(row, at); };
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {

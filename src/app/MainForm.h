@@ -8,6 +8,8 @@
 //     template <> struct TForm1Peer<struct MyTag> { static void Helper(TForm1& f) { f.SomeHelper(); } };
 #include "analysis/CleanupCategory.h"
 #include "core/OperationHost.h"
+#include "finder/LargeFileSearch.h"
+#include "fs/DisplayOrder.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/PageControl.h"
@@ -70,6 +72,21 @@ public:
     void FindCancelClick();
     void OpenFolderClick();
 
+    // The result lists' own actions, beyond the buttons.
+    // A click on a header of LargeResults: sorts the hits by that column (again: the other way round).
+    void LargeResultsColumnClick(int column);
+    // The context menu on a hit (row -1: not on a hit, no menu).
+    void LargeResultsContextMenu(int row, POINT at);
+    // "Pfad kopieren" and Ctrl+C: the selected hit's full path onto the clipboard.
+    void CopyPathClick();
+    // "Liste speichern …": every hit in the list's order as a CSV file the user names.
+    void SaveListClick();
+    // The context menu on a category row once it has been analysed.
+    void ResultsContextMenu(int row, POINT at);
+    // The modal windows of one category: what its analysis captured, and what it skipped.
+    void ShowCapturedFiles(int row);
+    void ShowSkippedEntries(int row);
+
 private:
     template <typename Tag> friend struct TForm1Peer;
 
@@ -125,5 +142,13 @@ private:
     void FillFinderChoices();
     // (finder helpers below this line)
     void SetSearchControls(bool searching);
+    // The last search: its hits are the rows of LargeResults (a virtual list), in the order shown.
+    finder::SearchState FLastSearch;
+    fs::ColumnSort FHitOrder;
+    std::wstring HitCellText(int row, int column) const;
+    // Shows FLastSearch's hits, as sorted largest first, as the rows of LargeResults.
+    void ShowHits();
+    // A category row that an analysis has examined (its status is no longer "Bereit").
+    bool RowAnalysed(int row) const;
     // end of Large-file finder
 };

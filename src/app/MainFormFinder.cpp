@@ -3,6 +3,7 @@
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
 #include "finder/FinderChoices.h"
+#include "finder/HitOrder.h"
 #include "finder/LargeFileSearch.h"
 #include "finder/OpenLocation.h"
 #include "fs/FormatSize.h"
@@ -21,12 +22,6 @@ constexpr core::ErrorWording kSearchError{.prefix = L"",
                                           .unknown = L"Unbekannter Fehler.",
                                           .emptyMessageIsUnknown = true,
                                           .outOfMemory = L"Nicht genügend Arbeitsspeicher."};
-
-void ListHits(ui::ListView& list, const std::vector<finder::LargeFileHit>& hits) {
-    ui::ListUpdate update(list);
-    for (const finder::LargeFileHit& hit : hits)
-        list.Add(FormatSize(hit.Size), {finder::FileNameOf(hit.Path), hit.Path});
-}
 
 } // namespace
 
@@ -52,20 +47,49 @@ void TForm1::FindClick() {
 
     ui::FocusReturn focus(*this);
     RunningOperation search(*this, Operation::Search);
-    finder::SearchState state;
+    // The hits stay with the window as the rows of the list; every search starts again largest first.
+    finder::SearchState& state = FLastSearch;
     std::wstring searchError;
+    bool listed = false;
     try {
         LargeResults.Clear();
+        state = {};
+        FHitOrder = finder::kNewSearchOrder;
+        LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
         FindStatus.SetCaption(kSearchRunning);
         finder::SearchLargeFiles(root, *threshold, search, state);
         finder::SortLargestFirst(state.Hits);
-        ListHits(LargeResults, state.Hits);
+        ShowHits();
+        listed = true;
     } catch (...) {
         searchError = core::CurrentErrorText(kSearchError);
     }
     if (FBeforeSummary) FBeforeSummary();
     FindStatus.SetCaption(finder::SearchSummary(state, FCancelRequested, searchError));
+    // Hits that were never listed are not the list's rows (the summary has counted them).
+    if (!listed) state.Hits.clear();
     search.Finish();
+}
+
+void TForm1::ShowHits() {
+    FHitOrder = finder::kNewSearchOrder;
+    LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
+    LargeResults.SetRowCount(static_cast<int>(FLastSearch.Hits.size()));
+}
+
+std::wstring TForm1::HitCellText(int row, int column) const {
+    const std::vector<finder::LargeFileHit>& hits = FLastSearch.Hits;
+    if (row < 0 || static_cast<size_t>(row) >= hits.size()) return {};
+    const finder::LargeFileHit& hit = hits[static_cast<size_t>(row)];
+    switch (column) {
+    case finder::kSizeColumn:
+        return FormatSize(hit.Size);
+    case finder::kNameColumn:
+        return finder::FileNameOf(hit.Path);
+    case finder::kPathColumn:
+        return hit.Path;
+    }
+    return {};
 }
 
 void TForm1::FindCancelClick() {

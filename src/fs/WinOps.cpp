@@ -3,8 +3,10 @@
 #include "fs/ObjectName.h"
 
 #include <shellscalingapi.h>
+#include <commdlg.h>
 #include <shlobj.h>
 #include <winternl.h>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -172,13 +174,13 @@ std::wstring OpenedObjectPath(const FileHandle& file) {
     const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
     if (!name->Buffer || name->Length == 0) return {};
     return fs::DosPathFromObjectName(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)),
-                                 [](const std::wstring& drive) {
-                                     std::wstring device(MAX_PATH, L'\0');
-                                     DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
-                                     // The answer is a list of null-terminated names; the first one counts.
-                                     device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
-                                     return device;
-                                 });
+                                     [](const std::wstring& drive) {
+                                         std::wstring device(MAX_PATH, L'\0');
+                                         DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
+                                         // The answer is a list of null-terminated names; the first one counts.
+                                         device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
+                                         return device;
+                                     });
 }
 
 std::wstring OpenedPath(const FileHandle& file) {
@@ -264,6 +266,47 @@ INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file) 
         if (auto answer = raw(owner, verb, file.c_str(), parameters, directory, show)) return *answer;
     HINSTANCE result = ::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, show);
     return reinterpret_cast<INT_PTR>(result);
+}
+
+bool SetClipboardText(HWND owner, const std::wstring& text) {
+    if (auto& hook = TestOverrides().setClipboardText)
+        if (auto answer = hook(owner, text)) return *answer;
+    if (!::OpenClipboard(owner)) return false;
+    bool handedOver = false;
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (::EmptyClipboard()) {
+        if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            if (void* target = ::GlobalLock(memory)) {
+                std::memcpy(target, text.c_str(), bytes);
+                ::GlobalUnlock(memory);
+                // Once handed over, the clipboard owns the memory.
+                handedOver = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            }
+            if (!handedOver) ::GlobalFree(memory);
+        }
+    }
+    ::CloseClipboard();
+    return handedOver;
+}
+
+std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName) {
+    if (auto& hook = TestOverrides().askSaveCsvPath)
+        if (auto answer = hook(owner, defaultName)) return *answer;
+    std::wstring path(32768, L'\0');
+    defaultName.copy(path.data(), std::min(defaultName.size(), path.size() - 1));
+    static constexpr wchar_t kFilter[] = L"CSV-Dateien (*.csv)\0*.csv\0Alle Dateien (*.*)\0*.*\0";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = kFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrDefExt = L"csv";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!::GetSaveFileNameW(&dialog)) return {};
+    path.resize(std::wcslen(path.c_str()));
+    return path;
 }
 
 } // namespace win

@@ -82,6 +82,14 @@ HRESULT QueryRecycleBin(SHQUERYRBINFO& info);
 HRESULT EmptyRecycleBin(HWND owner, DWORD flags);
 INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
 
+// Puts the text on the clipboard as Unicode text, replacing what was there; false when the clipboard could
+// not be opened or the text not handed over.
+bool SetClipboardText(HWND owner, const std::wstring& text);
+
+// The standard save dialog (GetSaveFileNameW) for a CSV file, suggesting defaultName, asking before it
+// overwrites: the chosen path, or empty when the user cancelled (or the dialog failed).
+std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName);
+
 // The monitor nearest to a point: its whole area, its work area (without task bars) and its DPI.
 struct MonitorArea {
     RECT monitor{};
@@ -120,6 +128,9 @@ struct Overrides {
     std::function<std::optional<DWORD>(HANDLE file, const std::wstring& target)> renameOpenFile;
     std::function<std::optional<HRESULT>(SHQUERYRBINFO& info)> queryRecycleBin;
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
+    std::function<std::optional<bool>(HWND owner, const std::wstring& text)> setClipboardText;
+    // Answers for the dialog: the chosen path, or empty for a cancel.
+    std::function<std::optional<std::wstring>(HWND owner, const std::wstring& defaultName)> askSaveCsvPath;
     std::function<std::optional<MonitorArea>(POINT point)> monitorAt;
 
     // Below the layer's own handling, in place of the raw calls:

@@ -307,6 +307,13 @@ LRESULT Container::Route(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
         Guarded([&] { result = control->HandleNotify(*header, handled); });
         return result;
     }
+    case WM_CONTEXTMENU: {
+        // A control's menu (its own right-click, or Shift+F10 and the Menu key handed up by its default procedure).
+        Control* control = Control::FromHandle(reinterpret_cast<HWND>(wParam));
+        if (!control) return 0;
+        Guarded([&] { handled = control->HandleContextMenu(reinterpret_cast<HWND>(wParam), lParam); });
+        return 0;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         // White behind labels, buttons and the read-only memo, as on the form itself.

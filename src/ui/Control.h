@@ -78,6 +78,7 @@ public:
 
 protected:
     friend class Container;
+    friend class Form;
     struct CreateParams {
         const wchar_t* className = nullptr;
         DWORD style = 0;
@@ -113,6 +114,10 @@ protected:
     // Returns whether the notification was handled (otherwise the default window procedure sees it).
     virtual bool HandleCommand(WORD /*code*/) { return false; }
     virtual LRESULT HandleNotify(const NMHDR& /*header*/, bool& /*handled*/) { return 0; }
+    // WM_CONTEXTMENU from this control (position -1, -1 when it came from the keyboard); true when handled.
+    virtual bool HandleContextMenu(HWND /*from*/, LPARAM /*position*/) { return false; }
+    // Enter while the control has the focus (a button presses itself); true when the control acted on it.
+    virtual bool HandleReturn() { return false; }
     virtual COLORREF TextColour() const { return GetSysColor(COLOR_WINDOWTEXT); }
 
     HWND handle_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -201,21 +202,25 @@ void ProgressBar::SetPosition(int position) {
 
 void ListView::Create(Container& parent, const Args& args) {
     columns_ = args.columns;
+    virtualRows_ = args.virtualRows;
     // A list view does not show its window text: that is its name for screen readers.
     CreateChild(parent, {.className = WC_LISTVIEWW,
-                         .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
+                         .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | (virtualRows_ ? DWORD{LVS_OWNERDATA} : 0),
                          .exStyle = WS_EX_CLIENTEDGE,
                          .caption = args.accessibleName,
                          .bounds = args.at,
                          .anchors = args.anchors,
                          .tabOrder = args.tabOrder});
-    // The ticks are the control's own state images, which screen readers report as checked or not.
-    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | (args.checkBoxes ? LVS_EX_CHECKBOXES : 0);
+    // The ticks are the control's own state images, which screen readers report as checked or not. A cell cut
+    // short shows its whole text as a tip (the label's own tip, and the info tip for the other columns).
+    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP | LVS_EX_INFOTIP |
+                     (args.checkBoxes ? LVS_EX_CHECKBOXES : 0);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
     columnDpi_ = Dpi();
     for (size_t i = 0; i < columns_.size(); ++i) {
         LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+        column.fmt = columns_[i].rightAligned ? LVCFMT_RIGHT : LVCFMT_LEFT;
         column.pszText = columns_[i].caption.data();
         column.cx = Scale(columns_[i].width);
         column.iSubItem = static_cast<int>(i);
@@ -250,6 +255,47 @@ int ListView::ColumnWidth(int column) const {
 
 int ListView::Count() const {
     return static_cast<int>(SendMessageW(handle_, LVM_GETITEMCOUNT, 0, 0));
+}
+
+void ListView::SetRowCount(int count) {
+    SetSelectedIndex(-1);
+    // In an update bracket: the scroll bar is drawn once with the rows, not at once with its new range.
+    BeginUpdate();
+    SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+    EndUpdate();
+}
+
+void ListView::RedrawRows() {
+    InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void ListView::SetSortArrow(int column, bool descending) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(handle_, LVM_GETHEADER, 0, 0));
+    for (int i = 0; i < ColumnCount(); ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) item.fmt |= descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+int ListView::SortArrowColumn(bool* descending) const {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(handle_, LVM_GETHEADER, 0, 0));
+    for (int i = 0; i < ColumnCount(); ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        if (!(item.fmt & (HDF_SORTUP | HDF_SORTDOWN))) continue;
+        if (descending) *descending = (item.fmt & HDF_SORTDOWN) != 0;
+        return i;
+    }
+    return -1;
+}
+
+void ListView::ShowRow(int row) {
+    SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
 namespace {
@@ -295,6 +341,8 @@ void ListView::SetCaption(int row, std::wstring_view caption) {
 }
 
 int ListView::SubItemCount(int row) const {
+    // A virtual row has every column.
+    if (virtualRows_) return row >= 0 && row < Count() ? ColumnCount() - 1 : 0;
     LVITEMW item{};
     item.mask = LVIF_PARAM;
     item.iItem = row;
@@ -374,19 +422,167 @@ void ListView::EndUpdate() {
 }
 
 LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
-    if (header.code == NM_SETFOCUS && Count() > 0 &&
-        SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
-        // Entering a list with no focused row: the first row shows where Space will act.
-        LVITEMW item{};
-        item.stateMask = LVIS_FOCUSED;
-        item.state = LVIS_FOCUSED;
-        SendMessageW(handle_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
-    }
-    if (header.code == LVN_ITEMCHANGED && onChange) {
+    switch (header.code) {
+    case NM_SETFOCUS:
+        if (Count() > 0 && SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+            // Entering a list with no focused row: the first row shows where Space will act.
+            LVITEMW item{};
+            item.stateMask = LVIS_FOCUSED;
+            item.state = LVIS_FOCUSED;
+            SendMessageW(handle_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        break;
+    case LVN_ITEMCHANGED:
+        if (onChange) {
+            handled = true;
+            onChange();
+        }
+        break;
+    case LVN_GETDISPINFOW:
+        if (virtualRows_) {
+            handled = true;
+            FillDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+        }
+        break;
+    case NM_CUSTOMDRAW:
+        if (!columns_.empty() && columns_[0].rightAligned) {
+            handled = true;
+            return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        }
+        break;
+    case LVN_GETINFOTIPW:
         handled = true;
-        onChange();
+        FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
+        break;
+    case LVN_COLUMNCLICK:
+        if (onColumnClick) {
+            handled = true;
+            onColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        }
+        break;
+    case NM_DBLCLK: {
+        const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+        if (onActivate && row >= 0 && row < Count()) {
+            handled = true;
+            onActivate(row);
+        }
+        break;
+    }
+    case LVN_KEYDOWN: {
+        const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
+        if (key == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) && onCopy) {
+            handled = true;
+            onCopy();
+        }
+        break;
+    }
     }
     return 0;
+}
+
+bool ListView::HandleReturn() {
+    const int row = SelectedIndex();
+    if (!onActivate || row < 0) return false;
+    onActivate(row);
+    return true;
+}
+
+bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
+    if (!onContextMenu) return false;
+    POINT at{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    int row = -1;
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: the selected row, the menu just below it (or at the list's corner).
+        row = SelectedIndex();
+        RECT rect{LVIR_LABEL, 0, 0, 0};
+        if (row >= 0 &&
+            SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
+            at = POINT{rect.left + Scale(8), rect.bottom};
+        else
+            at = POINT{Scale(8), Scale(8)};
+        ClientToScreen(handle_, &at);
+    } else {
+        LVHITTESTINFO hit{};
+        hit.pt = at;
+        ScreenToClient(handle_, &hit.pt);
+        row = static_cast<int>(SendMessageW(handle_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (!(hit.flags & LVHT_ONITEM)) row = -1;
+    }
+    onContextMenu(row, at);
+    return true;
+}
+
+// The list view draws its first column left-aligned whatever the column's format says (Wine always, Windows
+// for the leftmost column as documented): a right-aligned first column draws its cells here.
+LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        break;
+    default:
+        return CDRF_DODEFAULT;
+    }
+    if (draw.iSubItem != 0) return CDRF_DODEFAULT;
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    RECT cell{LVIR_LABEL, 0, 0, 0};
+    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
+        return CDRF_DODEFAULT;
+    cell.right = cell.left + ColumnWidth(0) - (cell.left - draw.nmcd.rc.left);
+    const bool selected =
+        (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
+        HoldsFocus();
+    HDC dc = draw.nmcd.hdc;
+    // The list's own colours, the system's where it has none of its own (CLR_DEFAULT, CLR_NONE).
+    auto colour = [this](UINT message, int system) {
+        const auto value = static_cast<COLORREF>(SendMessageW(handle_, message, 0, 0));
+        return (value & 0xFF000000) ? GetSysColor(system) : value;
+    };
+    const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : colour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW);
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &cell, brush);
+    DeleteObject(brush);
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT inner = cell;
+    inner.left += Scale(6);
+    inner.right -= Scale(6);
+    const std::wstring caption = Caption(row);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    return CDRF_SKIPDEFAULT;
+}
+
+void ListView::FillDisplayInfo(LVITEMW& item) const {
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    std::wstring text = cellText ? cellText(item.iItem, item.iSubItem) : std::wstring();
+    // Cut to the caller's buffer, as the control does with its own texts.
+    const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
+}
+
+void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
+    if (!tip.pszText || tip.cchTextMax <= 0) return;
+    // The tip names the row; it shows the cell under the mouse when that cell is too narrow for its text.
+    LVHITTESTINFO hit{};
+    GetCursorPos(&hit.pt);
+    ScreenToClient(handle_, &hit.pt);
+    if (SendMessageW(handle_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != tip.iItem || hit.iSubItem < 0)
+        return;
+    std::wstring text = SubItem(tip.iItem, hit.iSubItem - 1);
+    const int needed =
+        static_cast<int>(SendMessageW(handle_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) +
+        Scale(12);
+    if (needed <= ColumnWidth(hit.iSubItem)) {
+        tip.pszText[0] = L'\0';
+        return;
+    }
+    const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax - 1));
+    text.copy(tip.pszText, length);
+    tip.pszText[length] = L'\0';
 }
 
 } // namespace ui

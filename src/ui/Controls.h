@@ -3,6 +3,8 @@
 // read-only memo (EDIT), progress bar (msctls_progress32) and report list view (SysListView32).
 #include "ui/Control.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -117,22 +119,39 @@ public:
 };
 
 // A report-style list view; rows have a caption and sub-items (index 0 is the second column).
+//
+// A list with virtual rows (LVS_OWNERDATA) holds no texts of its own: it knows only how many rows it has and
+// asks cellText for a cell whenever it draws one or anyone reads one (LVM_GETITEMTEXT, also from another
+// process or a screen reader), so the reading functions below work on it as on any other list.
 class ListView : public Control {
 public:
     struct Column {
         std::wstring caption;
         int width = 0; // design pixels
+        bool rightAligned = false;
     };
     struct Args {
         Bounds at;
         unsigned anchors = kAnchorDefault;
         std::vector<Column> columns;
         bool checkBoxes = false;
+        bool virtualRows = false;
         std::wstring_view accessibleName;
         int tabOrder = -1;
     };
     // Every change of a row (text, selection, tick) as the control reports it.
     std::function<void()> onChange;
+    // Virtual rows: the text of a cell (column 0 is the caption).
+    std::function<std::wstring(int row, int column)> cellText;
+    // A click on a column header.
+    std::function<void(int column)> onColumnClick;
+    // Enter or a double-click on a row.
+    std::function<void(int row)> onActivate;
+    // Ctrl+C in the list.
+    std::function<void()> onCopy;
+    // The context menu: right-click on a row (row under the mouse) or Shift+F10 / the Menu key (the selected
+    // row, -1 when none), with the point in screen coordinates where the menu goes.
+    std::function<void(int row, POINT screen)> onContextMenu;
 
     void Create(Container& parent, const Args& args);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -141,6 +160,17 @@ public:
     int ColumnWidth(int column) const;
 
     int Count() const;
+    // Virtual rows: the number of rows; the selection is cleared and every row drawn afresh.
+    void SetRowCount(int count);
+    // Virtual rows: every row drawn afresh (after the data behind them changed order).
+    void RedrawRows();
+    // The header's sort arrow on one column (HDF_SORTDOWN when descending, else HDF_SORTUP), none on the others;
+    // -1 clears it.
+    void SetSortArrow(int column, bool descending);
+    // The column that shows an arrow and whether it points down; -1 when none.
+    int SortArrowColumn(bool* descending = nullptr) const;
+    // Scrolls the row into view.
+    void ShowRow(int row);
     // Appends a row and returns its index.
     int Add(std::wstring_view caption, const std::vector<std::wstring>& subItems = {});
     void Clear();
@@ -162,10 +192,16 @@ public:
 
 protected:
     LRESULT HandleNotify(const NMHDR& header, bool& handled) override;
+    bool HandleContextMenu(HWND from, LPARAM position) override;
+    bool HandleReturn() override;
     void ApplyFont() override;
 
 private:
+    void FillDisplayInfo(LVITEMW& item) const;
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
+    void FillInfoTip(NMLVGETINFOTIPW& tip) const;
     std::vector<Column> columns_;
+    bool virtualRows_ = false;
     int updateDepth_ = 0;
     UINT columnDpi_ = 96;
 };

@@ -69,11 +69,11 @@ void Form::CreateForm(const FormParams& params) {
     SIZE size = WindowSizeForClient(SIZE{Scaled(designClient_.cx, dpi_), Scaled(designClient_.cy, dpi_)}, dpi_);
     if (Width(workArea_) > 0) size.cx = std::min<LONG>(size.cx, Width(workArea_));
     if (Height(workArea_) > 0) size.cy = std::min<LONG>(size.cy, Height(workArea_));
-    DWORD exStyle = kFormExStyle | (App().MainFormOnTaskBar ? WS_EX_APPWINDOW : 0);
+    DWORD exStyle = kFormExStyle | (App().MainFormOnTaskBar && !params.owner ? WS_EX_APPWINDOW : 0);
     HWND window = CreateWindowExW(exStyle, params.className, params.caption.c_str(), kFormStyle,
                                   workArea_.left + (Width(workArea_) - size.cx) / 2,
-                                  workArea_.top + (Height(workArea_) - size.cy) / 2, size.cx, size.cy, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), static_cast<Container*>(this));
+                                  workArea_.top + (Height(workArea_) - size.cy) / 2, size.cx, size.cy, params.owner,
+                                  nullptr, GetModuleHandleW(nullptr), static_cast<Container*>(this));
     if (!window) throw Exception(L"Das Fenster konnte nicht angelegt werden.");
     LiveForms().push_back(this);
     // Creation limits the size to the primary screen before the form sees its first WM_GETMINMAXINFO, and the
@@ -253,6 +253,10 @@ bool Form::PreTranslateMessage(MSG& message) {
                     SendMessageW(focused->Handle(), BM_CLICK, 0, 0);
                     return true;
                 }
+                // Other controls may act on it (a list opens its row).
+                bool acted = false;
+                Guarded([&] { acted = focused->HandleReturn(); });
+                if (acted) return true;
             }
             break;
         }

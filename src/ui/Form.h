@@ -15,8 +15,9 @@ class Button;
 struct FormParams {
     const wchar_t* className = L"TForm";
     std::wstring caption;
-    SIZE clientSize{};  // design pixels
-    SIZE minimumSize{}; // whole window, design pixels
+    SIZE clientSize{};    // design pixels
+    SIZE minimumSize{};   // whole window, design pixels
+    HWND owner = nullptr; // a window owned by another one (a modal window of the main window)
 };
 
 class Form : public Container {

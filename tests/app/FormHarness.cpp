@@ -103,3 +103,26 @@ std::vector<std::wstring> FormHarness::Row(const ui::ListView& list, int row) {
         cells.push_back(list.SubItem(row, i));
     return cells;
 }
+
+std::vector<std::vector<std::wstring>> FormHarness::Rows(const ui::ListView& list) {
+    std::vector<std::vector<std::wstring>> rows;
+    for (int i = 0; i < list.Count(); ++i)
+        rows.push_back(Row(list, i));
+    return rows;
+}
+
+void FormHarness::ClickHeader(ui::ListView& list, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETHEADER, 0, 0));
+    RECT item{};
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    const LPARAM inside = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    SendMessageW(header, WM_LBUTTONUP, 0, inside);
+}
+
+std::wstring FormHarness::SortArrow(const ui::ListView& list) {
+    bool descending = false;
+    const int column = list.SortArrowColumn(&descending);
+    if (column < 0) return L"none";
+    return std::to_wstring(column) + (descending ? L" down" : L" up");
+}

@@ -100,6 +100,12 @@ public:
     static bool Visible(const ui::Control& control) { return control.Visible(); }
     // Row i of a list view: caption and sub-items, in column order.
     static std::vector<std::wstring> Row(const ui::ListView& list, int row);
+    // Every row of a list view, in its order.
+    static std::vector<std::vector<std::wstring>> Rows(const ui::ListView& list);
+    // A click on a column header with the header's own mouse messages (the list reports it as a column click).
+    static void ClickHeader(ui::ListView& list, int column);
+    // The header's sort arrow: "<column> down", "<column> up", or "none".
+    static std::wstring SortArrow(const ui::ListView& list);
     // The title of the plain message box (the application's default title).
     static std::wstring DefaultTitle() { return ui::App().Title(); }
 

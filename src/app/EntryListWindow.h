@@ -1,0 +1,36 @@
+#pragma once
+// The modal window that lists what one category's analysis captured or skipped: one virtual list over the
+// analysis's own records, sortable by its columns, resizable, closed by Esc or its close button.
+#include "analysis/CategoryListing.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+#include <functional>
+
+namespace app {
+
+class EntryListWindow : public ui::Form {
+public:
+    // Builds the window (hidden) over the listing, which must outlive it.
+    EntryListWindow(HWND owner, analysis::CategoryListing& listing);
+
+    ui::ListView Entries;
+
+    // Shows the window modal to its owner and returns once it has closed; the owner is disabled meanwhile.
+    void ShowModal();
+    // A click on a column header: the listing sorts by it and the header shows the arrow.
+    void EntriesColumnClick(int column);
+
+    // For tests: runs once the window is shown, inside its modal loop (to read it, click it, press Esc).
+    static std::function<void(EntryListWindow&)>& WhileShown();
+
+protected:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    bool TranslateModal(MSG& message);
+    HWND owner_;
+    analysis::CategoryListing& listing_;
+};
+
+} // namespace app

@@ -1,0 +1,122 @@
+// The result lists' actions: the finder list's sort, open, copy and save, and the category rows' windows of
+// what an analysis captured and skipped. None of them acts while an operation runs.
+#include "app/EntryListWindow.h"
+#include "app/MainForm.h"
+
+#include "analysis/CategoryListing.h"
+#include "finder/HitExport.h"
+#include "finder/HitOrder.h"
+#include "fs/WinOps.h"
+#include "ui/Application.h"
+#include "ui/PopupMenu.h"
+
+#include <algorithm>
+
+namespace {
+
+enum MenuCommand : int {
+    kOpenLocation = 1,
+    kCopyPath,
+    kSaveList,
+    kShowCaptured,
+    kShowSkipped,
+};
+
+constexpr wchar_t kNotYetAnalysed[] = L"Bereit";
+constexpr int kStatusSubItem = 2;
+
+} // namespace
+
+void TForm1::LargeResultsColumnClick(int column) {
+    if (FBusy) return;
+    std::vector<finder::LargeFileHit>& hits = FLastSearch.Hits;
+    // The selected hit stays selected, wherever the sort puts it.
+    const int selected = LargeResults.SelectedIndex();
+    const std::wstring selectedPath =
+        selected >= 0 && static_cast<size_t>(selected) < hits.size() ? hits[static_cast<size_t>(selected)].Path : L"";
+    FHitOrder = finder::ClickHitColumn(FHitOrder, column);
+    finder::SortHits(hits, FHitOrder);
+    LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
+    if (!selectedPath.empty()) {
+        auto found = std::find_if(hits.begin(), hits.end(),
+                                  [&](const finder::LargeFileHit& hit) { return hit.Path == selectedPath; });
+        const int row = static_cast<int>(found - hits.begin());
+        LargeResults.SetSelectedIndex(row);
+        LargeResults.ShowRow(row);
+    }
+    LargeResults.RedrawRows();
+}
+
+void TForm1::LargeResultsContextMenu(int row, POINT at) {
+    if (FBusy || row < 0 || row >= LargeResults.Count()) return;
+    LargeResults.SetSelectedIndex(row);
+    const int picked = ui::ShowPopupMenu({Handle(),
+                                          at,
+                                          {{kOpenLocation, L"Speicherort im Explorer öffnen"},
+                                           {kCopyPath, L"Pfad kopieren"},
+                                           {kSaveList, L"Liste speichern …"}}});
+    switch (picked) {
+    case kOpenLocation:
+        OpenFolderClick();
+        break;
+    case kCopyPath:
+        CopyPathClick();
+        break;
+    case kSaveList:
+        SaveListClick();
+        break;
+    }
+}
+
+void TForm1::CopyPathClick() {
+    if (FBusy) return;
+    // The path as the list shows it, read through the control as "Speicherort im Explorer öffnen" reads it.
+    const int row = LargeResults.SelectedIndex();
+    if (row < 0 || LargeResults.SubItemCount(row) < 2) return;
+    if (!win::SetClipboardText(Handle(), LargeResults.SubItem(row, 1)))
+        ui::ShowMessage(L"Der Pfad konnte nicht in die Zwischenablage kopiert werden.");
+}
+
+void TForm1::SaveListClick() {
+    if (FBusy) return;
+    const std::wstring target = win::AskSaveCsvPath(Handle(), finder::DefaultExportFileName());
+    if (target.empty()) return;
+    const finder::ExportResult result = finder::ExportHits(FLastSearch.Hits, target);
+    if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+}
+
+bool TForm1::RowAnalysed(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < FCategories.size() &&
+           Results.SubItem(row, kStatusSubItem) != kNotYetAnalysed;
+}
+
+void TForm1::ResultsContextMenu(int row, POINT at) {
+    if (FBusy || !RowAnalysed(row)) return;
+    std::vector<ui::MenuItem> items;
+    // The recycle bin is queried as a whole: it has no captured files of its own.
+    if (row != analysis::kRecycleBinIndex) items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …"});
+    items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …"});
+    switch (ui::ShowPopupMenu({Handle(), at, items})) {
+    case kShowCaptured:
+        ShowCapturedFiles(row);
+        break;
+    case kShowSkipped:
+        ShowSkippedEntries(row);
+        break;
+    }
+}
+
+void TForm1::ShowCapturedFiles(int row) {
+    if (FBusy || !RowAnalysed(row) || row == analysis::kRecycleBinIndex) return;
+    analysis::CategoryListing listing = analysis::CategoryListing::Captured(FCategories[static_cast<size_t>(row)]);
+    app::EntryListWindow window(Handle(), listing);
+    window.ShowModal();
+}
+
+void TForm1::ShowSkippedEntries(int row) {
+    if (FBusy || !RowAnalysed(row)) return;
+    const analysis::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
+    analysis::CategoryListing listing = analysis::CategoryListing::Skipped(category, category.Skipped);
+    app::EntryListWindow window(Handle(), listing);
+    window.ShowModal();
+}
