@@ -1,7 +1,7 @@
 // The windows of what an analysis captured and what it skipped, opened from a category row's context menu.
 #include "FormHarness.h"
 
-#include "analysis/ProfileFixture.h"
+#include "support/Profile.h"
 #include "app/EntryListWindow.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
