@@ -64,7 +64,9 @@ void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& 
     if (!IsSafeLocalDirectory(userDataRoot)) return;
     ForEachEntry(userDataRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (!fs::IsPlainDirectory(entry.dwFileAttributes) || !IsBrowserProfileName(name) || !fs::IsJoinableEntryName(name)) return;
+        if (!fs::IsPlainDirectory(entry.dwFileAttributes) || !IsBrowserProfileName(name) ||
+            !fs::IsJoinableEntryName(name))
+            return;
         const std::wstring profile = JoinPath(userDataRoot, name);
         addCategory(browser + L": Cache (" + name + L")", JoinPath(profile, L"Cache"));
         addCategory(browser + L": Code Cache (" + name + L")", JoinPath(profile, L"Code Cache"));
@@ -76,7 +78,8 @@ void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFun
     if (!IsSafeLocalDirectory(profilesRoot)) return;
     ForEachEntry(profilesRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (fs::IsDotEntry(name) || !fs::IsPlainDirectory(entry.dwFileAttributes) || !fs::IsJoinableEntryName(name)) return;
+        if (fs::IsDotEntry(name) || !fs::IsPlainDirectory(entry.dwFileAttributes) || !fs::IsJoinableEntryName(name))
+            return;
         addCategory(L"Firefox: Cache (" + name + L")", JoinPath(JoinPath(profilesRoot, name), L"cache2"));
     });
 }

@@ -37,9 +37,13 @@ FormatSettings ReadRegionalFormatSettings() {
     return {ReadSeparator(LOCALE_SDECIMAL, L'.'), ReadSeparator(LOCALE_STIME, L':')};
 }
 
-const FormatSettings& CurrentFormatSettings() { return Settings(); }
+const FormatSettings& CurrentFormatSettings() {
+    return Settings();
+}
 
-void SetFormatSettings(const FormatSettings& settings) { Settings() = settings; }
+void SetFormatSettings(const FormatSettings& settings) {
+    Settings() = settings;
+}
 
 std::wstring FormatSize(std::uint64_t bytes) {
     constexpr std::uint64_t kKilo = 1ull << 10, kMega = 1ull << 20, kGiga = 1ull << 30;

@@ -26,6 +26,8 @@ ScopedEnvironment::ScopedEnvironment(std::wstring name, std::optional<std::wstri
     Write(name_, value);
 }
 
-ScopedEnvironment::~ScopedEnvironment() { Write(name_, saved_); }
+ScopedEnvironment::~ScopedEnvironment() {
+    Write(name_, saved_);
+}
 
 } // namespace fixture
