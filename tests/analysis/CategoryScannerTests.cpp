@@ -4,6 +4,7 @@
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/Profile.h"
+#include "ScanFixture.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,8 @@ struct Observed {
 
 class CategoryScanner : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
-
     CleanupCategory Scan(const std::wstring& root, bool thumbnailsOnly = false) {
-        CleanupCategory category;
-        category.Name = L"Test";
-        category.Path = root;
-        category.ThumbnailsOnly = thumbnailsOnly;
-        analysis::ScanCategory(category, host);
-        return category;
+        return fixture::ScanRoot(root, host, thumbnailsOnly);
     }
 
     std::vector<std::wstring> Paths(const CleanupCategory& category) {
@@ -67,7 +61,7 @@ protected:
     std::function<void()>& onPump = host.onPump;
 
 private:
-    long handlesBefore_ = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen_;
 };
 
 struct RootCase {

@@ -1,6 +1,7 @@
 #include "analysis/CategoryScanner.h"
 
 #include "fs/WinOps.h"
+#include "ScanFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
 
@@ -21,16 +22,8 @@ constexpr std::uint64_t kFiveGigabytes = 5'000'000'000ull;
 
 class FileLinkCapture : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
-
-    CleanupCategory Scan(const std::wstring& root, bool thumbnailsOnly = false) {
-        CleanupCategory category;
-        category.Name = L"Test";
-        category.Path = root;
-        category.ThumbnailsOnly = thumbnailsOnly;
-        fixture::RecordingHost host;
-        analysis::ScanCategory(category, host);
-        return category;
+    static CleanupCategory Scan(const std::wstring& root, bool thumbnailsOnly = false) {
+        return fixture::ScanRoot(root, thumbnailsOnly);
     }
 
     static std::vector<std::wstring> Paths(const CleanupCategory& category) {
@@ -61,7 +54,7 @@ protected:
     win::ScopedOverrides overrides;
 
 private:
-    long handlesBefore_ = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen_;
 };
 
 TEST_F(FileLinkCapture, LinkToALargeFileOutsideTheRootIsOneSkipAndNeverCaptured) {

@@ -1,6 +1,8 @@
 #include "analysis/CategoryScanner.h"
 
 #include "fs/WinOps.h"
+#include "ScanFixture.h"
+#include "support/CaseName.h"
 #include "support/LinuxNames.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
@@ -67,11 +69,11 @@ template <typename Hook> void AimAtFile(win::ScopedOverrides& overrides, const s
 }
 
 struct SkipCase {
-    const char* label;
+    const char* name;
     std::function<void(const Folders&, win::ScopedOverrides&)> arrange;
     std::vector<Record> expected;
     bool realFolders = false; // made by the fixture alone, without the test seam
-    friend std::ostream& operator<<(std::ostream& out, const SkipCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const SkipCase& c) { return out << c.name; }
 };
 
 const SkipCase kSkips[] = {
@@ -178,13 +180,11 @@ const SkipCase kSkips[] = {
 
 class SkipRecord : public ::testing::TestWithParam<SkipCase> {
 protected:
-    void TearDown() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
-
     TempTree tree;
     win::ScopedOverrides overrides;
 
 private:
-    long handlesBefore_ = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen_;
 };
 
 TEST_P(SkipRecord, NamesTheSkippedEntryWithItsReason) {
@@ -193,11 +193,7 @@ TEST_P(SkipRecord, NamesTheSkippedEntryWithItsReason) {
     tree.File(L"outside\\o.tmp", 4);
     GetParam().arrange(folders, overrides);
 
-    CleanupCategory category;
-    category.Name = L"Test";
-    category.Path = folders.root;
-    fixture::RecordingHost host;
-    analysis::ScanCategory(category, host);
+    const CleanupCategory category = fixture::ScanRoot(folders.root);
 
     EXPECT_EQ(Records(category), GetParam().expected);
     EXPECT_EQ(category.SkippedCount, category.Skipped.size());
@@ -207,8 +203,7 @@ TEST_P(SkipRecord, NamesTheSkippedEntryWithItsReason) {
     EXPECT_EQ(category.TotalBytes, 10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, SkipRecord, ::testing::ValuesIn(kSkips),
-                         [](const ::testing::TestParamInfo<SkipCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Situations, SkipRecord, ::testing::ValuesIn(kSkips), fixture::CaseName{});
 
 // The situations that real folders make, all in one tree: one record per counted skip, in the order the walk
 // met them.
@@ -224,10 +219,7 @@ TEST_F(SkipRecord, OneTreeWithEverySituationGivesOneRecordPerCountedSkipInWalkOr
     }
     ASSERT_GE(expected.size(), 7u);
 
-    CleanupCategory category;
-    category.Path = folders.root;
-    fixture::RecordingHost host;
-    analysis::ScanCategory(category, host);
+    const CleanupCategory category = fixture::ScanRoot(folders.root);
 
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Records(category), expected);

@@ -1,0 +1,39 @@
+#pragma once
+// What the scanner's tests share: one category scanned from a root through a recording host, and the check
+// that a test leaves no handle of the operations layer open.
+#include "analysis/CategoryScanner.h"
+#include "analysis/CleanupCategory.h"
+#include "fs/WinOps.h"
+#include "support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fixture {
+
+inline analysis::CleanupCategory ScanRoot(const std::wstring& root, core::OperationHost& host,
+                                          bool thumbnailsOnly = false) {
+    analysis::CleanupCategory category;
+    category.Name = L"Test";
+    category.Path = root;
+    category.ThumbnailsOnly = thumbnailsOnly;
+    analysis::ScanCategory(category, host);
+    return category;
+}
+
+inline analysis::CleanupCategory ScanRoot(const std::wstring& root, bool thumbnailsOnly = false) {
+    RecordingHost host;
+    return ScanRoot(root, host, thumbnailsOnly);
+}
+
+// A fixture member, declared last so that it checks after the test body and before the tree goes.
+class NoHandleLeftOpen {
+public:
+    ~NoHandleLeftOpen() { EXPECT_EQ(win::OpenHandleCount(), before_) << "a handle was left open"; }
+
+private:
+    long before_ = win::OpenHandleCount();
+};
+
+} // namespace fixture
