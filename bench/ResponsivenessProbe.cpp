@@ -3,11 +3,12 @@
 // buttons as a user would, and from a second thread sends WM_NULL to the main window every 10 ms
 // (SendMessageTimeout), recording each round trip.
 //
-//     ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis | cleanup]
+//     ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis | cleanup | search <drive>]
 //
 // "analysis" measures one analysis; "cleanup" measures the analysis, then ticks the first row (the user's
 // temporary files), confirms the cleanup and measures its deletion phase (from the confirmation's closing to
-// the summary box). The program is closed at the end. Only the first row is ever ticked.
+// the summary box). "search T:\" measures one large-file search of that drive at the smallest minimum size,
+// result list included. The program is closed at the end. Only the first row is ever ticked.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -213,7 +214,40 @@ bool MeasureAnalysis(Prober& prober, HWND scan) {
     return true;
 }
 
-int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& programData, bool cleanup) {
+// The finder's buttons work from the hidden tab as well; the choices are read when the search starts.
+bool MeasureSearch(Prober& prober, HWND main, const std::wstring& drive) {
+    HWND find = FindChild(main, L"Button", L"Dateien suchen");
+    // The drive list comes before the size list in the finder page's window order.
+    HWND driveBox = find ? ::FindWindowExW(::GetParent(find), nullptr, WC_COMBOBOXW, nullptr) : nullptr;
+    HWND limitBox = driveBox ? ::FindWindowExW(::GetParent(find), driveBox, WC_COMBOBOXW, nullptr) : nullptr;
+    if (!find || !driveBox || !limitBox) {
+        std::fprintf(stderr, "the finder's controls were not found\n");
+        return false;
+    }
+    if (::SendMessageW(driveBox, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(drive.c_str())) ==
+        CB_ERR) {
+        std::fprintf(stderr, "the drive %ls is not offered\n", drive.c_str());
+        return false;
+    }
+    ::SendMessageW(limitBox, CB_SETCURSEL, 0, 0);
+    prober.Start();
+    const double start = Milliseconds();
+    ::PostMessageW(find, BM_CLICK, 0, 0);
+    if (!WaitEnabled(find, false, 10000) || !WaitEnabled(find, true, 3600000)) return false;
+    Report("search", prober, Milliseconds() - start);
+    // The status line says how the search ended ("Trefferlimit erreicht ..." at 10,000 hits).
+    for (HWND label = ::FindWindowExW(::GetParent(find), nullptr, L"Static", nullptr); label;
+         label = ::FindWindowExW(::GetParent(find), label, L"Static", nullptr)) {
+        wchar_t text[512] = {};
+        ::GetWindowTextW(label, text, 512);
+        if (std::wstring(text).find(L"Treffer: ") != std::wstring::npos) std::printf("  %ls\n", text);
+    }
+    return true;
+}
+
+int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& programData, const std::wstring& mode,
+        const std::wstring& drive) {
+    const bool cleanup = mode == L"cleanup";
     std::wstring environment = EnvironmentBlock(local, programData);
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION started{};
@@ -241,7 +275,12 @@ int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& 
     } else {
         ::Sleep(1000);
         Prober prober(main);
-        if (!MeasureAnalysis(prober, scan)) {
+        if (mode == L"search") {
+            if (!MeasureSearch(prober, main, drive)) {
+                std::fprintf(stderr, "the search did not run\n");
+                status = 6;
+            }
+        } else if (!MeasureAnalysis(prober, scan)) {
             std::fprintf(stderr, "the analysis did not run\n");
             status = 4;
         } else if (cleanup) {
@@ -288,10 +327,12 @@ int main() {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (!argv || argc < 4) {
-        std::fprintf(stderr,
-                     "usage: ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis|cleanup]\n");
+        std::fprintf(
+            stderr,
+            "usage: ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis|cleanup|search <drive>]\n");
         return 1;
     }
-    const bool cleanup = argc > 4 && std::wstring(argv[4]) == L"cleanup";
-    return Run(argv[1], argv[2], argv[3], cleanup);
+    const std::wstring mode = argc > 4 ? argv[4] : L"analysis";
+    const std::wstring drive = argc > 5 ? argv[5] : L"";
+    return Run(argv[1], argv[2], argv[3], mode, drive);
 }
