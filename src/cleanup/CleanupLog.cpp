@@ -6,6 +6,7 @@
 #include "fs/OpenOrCreate.h"
 #include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
+#include "fs/Utf8.h"
 #include "fs/WinOps.h"
 
 #include <cwchar>
@@ -36,16 +37,6 @@ std::wstring Timestamp(const SYSTEMTIME& t) {
     return text;
 }
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                          nullptr);
-    return bytes;
-}
-
 // The log itself, not a file behind a link under its name.
 bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -70,7 +61,7 @@ win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFi
 } // namespace
 
 std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& localTime) {
-    return Utf8(Timestamp(localTime) + L"\r\n" + summary + L"\r\n\r\n");
+    return fs::Utf8(Timestamp(localTime) + L"\r\n" + summary + L"\r\n\r\n");
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary) {
