@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace analysis {
+class CategoryListing;
+}
+
 template <typename Tag> struct TForm1Peer;
 
 class TForm1 : public ui::Form {
@@ -86,6 +90,7 @@ public:
     // The modal windows of one category: what its analysis captured, and what it skipped.
     void ShowCapturedFiles(int row);
     void ShowSkippedEntries(int row);
+    void ShowListing(analysis::CategoryListing listing);
 
 private:
     template <typename Tag> friend struct TForm1Peer;
@@ -146,9 +151,13 @@ private:
     finder::SearchState FLastSearch;
     fs::ColumnSort FHitOrder;
     std::wstring HitCellText(int row, int column) const;
-    // Shows FLastSearch's hits, as sorted largest first, as the rows of LargeResults.
+    // Shows FLastSearch's hits as the rows of LargeResults, in their order.
     void ShowHits();
+    std::wstring SelectedHitPath() const;
     // A category row that an analysis has examined (its status is no longer "Bereit").
     bool RowAnalysed(int row) const;
+    // The status of a category row before any analysis examined it, and the sub-item that holds the status.
+    static constexpr wchar_t kNotYetAnalysed[] = L"Bereit";
+    static constexpr int kStatusColumn = 2;
     // end of Large-file finder
 };

@@ -38,7 +38,7 @@ std::function<CleanupCategory&(const std::wstring&, const std::wstring&)> TForm1
 void TForm1::AddCategory(const std::wstring& name, const std::wstring& path) {
     // Record first, then its row: row i always shows record i.
     FCategories.push_back(analysis::NewCategory(name, path));
-    Results.Add(name, {L"--", L"--", L"Bereit"});
+    Results.Add(name, {L"--", L"--", kNotYetAnalysed});
 }
 
 void TForm1::AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot) {
@@ -83,7 +83,7 @@ void TForm1::UpdateCategoryRow(int row, const std::wstring& status) {
     const CleanupCategory& category = FCategories[row];
     Results.SetSubItem(row, 0, FormatSize(category.TotalBytes));
     Results.SetSubItem(row, 1, fs::DecimalText(category.FileCount));
-    Results.SetSubItem(row, 2, status);
+    Results.SetSubItem(row, kStatusColumn, status);
 }
 
 void TForm1::UpdateSelectionSummary() {

@@ -72,9 +72,15 @@ void TForm1::FindClick() {
 }
 
 void TForm1::ShowHits() {
-    FHitOrder = finder::kNewSearchOrder;
-    LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
     LargeResults.SetRowCount(static_cast<int>(FLastSearch.Hits.size()));
+}
+
+// The full path of the selected row as the list shows it (its second sub-item, read through the control);
+// empty when no row with that column is selected.
+std::wstring TForm1::SelectedHitPath() const {
+    const int row = LargeResults.SelectedIndex();
+    if (row < 0 || LargeResults.SubItemCount(row) < 2) return {};
+    return LargeResults.SubItem(row, 1);
 }
 
 std::wstring TForm1::HitCellText(int row, int column) const {
@@ -99,12 +105,12 @@ void TForm1::FindCancelClick() {
 
 void TForm1::OpenFolderClick() {
     if (FBusy) return;
-    const int row = LargeResults.SelectedIndex();
-    if (row < 0 || LargeResults.SubItemCount(row) < 2) {
+    const std::wstring path = SelectedHitPath();
+    if (path.empty()) {
         ui::ShowMessage(L"Bitte zuerst eine Datei auswählen.");
         return;
     }
-    switch (finder::OpenHitFolder(Handle(), LargeResults.SubItem(row, 1))) {
+    switch (finder::OpenHitFolder(Handle(), path)) {
     case finder::OpenFolderOutcome::Unsafe:
         ui::ShowMessage(L"Ordner nicht mehr sicher erreichbar.");
         break;

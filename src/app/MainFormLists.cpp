@@ -22,9 +22,6 @@ enum MenuCommand : int {
     kShowSkipped,
 };
 
-constexpr wchar_t kNotYetAnalysed[] = L"Bereit";
-constexpr int kStatusSubItem = 2;
-
 } // namespace
 
 void TForm1::LargeResultsColumnClick(int column) {
@@ -70,10 +67,10 @@ void TForm1::LargeResultsContextMenu(int row, POINT at) {
 
 void TForm1::CopyPathClick() {
     if (FBusy) return;
-    // The path as the list shows it, read through the control as "Speicherort im Explorer öffnen" reads it.
-    const int row = LargeResults.SelectedIndex();
-    if (row < 0 || LargeResults.SubItemCount(row) < 2) return;
-    if (!win::SetClipboardText(Handle(), LargeResults.SubItem(row, 1)))
+    // The path as the list shows it, read as "Speicherort im Explorer öffnen" reads it.
+    const std::wstring path = SelectedHitPath();
+    if (path.empty()) return;
+    if (!win::SetClipboardText(Handle(), path))
         ui::ShowMessage(L"Der Pfad konnte nicht in die Zwischenablage kopiert werden.");
 }
 
@@ -87,7 +84,7 @@ void TForm1::SaveListClick() {
 
 bool TForm1::RowAnalysed(int row) const {
     return row >= 0 && static_cast<size_t>(row) < FCategories.size() &&
-           Results.SubItem(row, kStatusSubItem) != kNotYetAnalysed;
+           Results.SubItem(row, kStatusColumn) != kNotYetAnalysed;
 }
 
 void TForm1::ResultsContextMenu(int row, POINT at) {
@@ -108,15 +105,16 @@ void TForm1::ResultsContextMenu(int row, POINT at) {
 
 void TForm1::ShowCapturedFiles(int row) {
     if (FBusy || !RowAnalysed(row) || row == analysis::kRecycleBinIndex) return;
-    analysis::CategoryListing listing = analysis::CategoryListing::Captured(FCategories[static_cast<size_t>(row)]);
-    app::EntryListWindow window(Handle(), listing);
-    window.ShowModal();
+    ShowListing(analysis::CategoryListing::Captured(FCategories[static_cast<size_t>(row)]));
 }
 
 void TForm1::ShowSkippedEntries(int row) {
     if (FBusy || !RowAnalysed(row)) return;
     const analysis::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
-    analysis::CategoryListing listing = analysis::CategoryListing::Skipped(category, category.Skipped);
+    ShowListing(analysis::CategoryListing::Skipped(category, category.Skipped));
+}
+
+void TForm1::ShowListing(analysis::CategoryListing listing) {
     app::EntryListWindow window(Handle(), listing);
     window.ShowModal();
 }

@@ -555,13 +555,20 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     return CDRF_SKIPDEFAULT;
 }
 
+namespace {
+
+// Cut to the caller's buffer, as the control does with its own texts.
+void CopyToBuffer(const std::wstring& text, wchar_t* buffer, int capacity) {
+    const size_t length = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    text.copy(buffer, length);
+    buffer[length] = L'\0';
+}
+
+} // namespace
+
 void ListView::FillDisplayInfo(LVITEMW& item) const {
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
-    std::wstring text = cellText ? cellText(item.iItem, item.iSubItem) : std::wstring();
-    // Cut to the caller's buffer, as the control does with its own texts.
-    const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
-    text.copy(item.pszText, length);
-    item.pszText[length] = L'\0';
+    CopyToBuffer(cellText ? cellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText, item.cchTextMax);
 }
 
 void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
@@ -580,9 +587,7 @@ void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
         tip.pszText[0] = L'\0';
         return;
     }
-    const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax - 1));
-    text.copy(tip.pszText, length);
-    tip.pszText[length] = L'\0';
+    CopyToBuffer(text, tip.pszText, tip.cchTextMax);
 }
 
 } // namespace ui
