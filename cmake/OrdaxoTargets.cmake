@@ -17,6 +17,9 @@ function(ordaxo_library name folder)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# What every test executable links besides the libraries it tests (the still clock: see tests/support).
+set(ORDAXO_TEST_LINK ordaxo_test_support ordaxo_test_still_clock GTest::gtest_main)
+
 # One test executable per test folder (one ctest entry each: a Wine process start is expensive).
 function(ordaxo_test_suite name folder)
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -24,7 +27,7 @@ function(ordaxo_test_suite name folder)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ordaxo_test_support ordaxo_test_still_clock GTest::gtest_main ${ARGN})
+    target_link_libraries(${name} PRIVATE ${ORDAXO_TEST_LINK} ${ARGN})
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
 endfunction()
 
@@ -42,7 +45,7 @@ function(ordaxo_test_executables prefix folder)
         set(name ${prefix}_${stem})
         add_executable(${name} ${test} ${support})
         target_include_directories(${name} PRIVATE ${folder})
-        target_link_libraries(${name} PRIVATE ordaxo_test_support ordaxo_test_still_clock GTest::gtest_main ${ARGN})
+        target_link_libraries(${name} PRIVATE ${ORDAXO_TEST_LINK} ${ARGN})
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     endforeach()
 endfunction()

@@ -78,8 +78,8 @@ void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFun
     if (!IsSafeLocalDirectory(profilesRoot)) return;
     ForEachEntry(profilesRoot, [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
-        if (fs::IsDotEntry(name) || !fs::IsPlainDirectory(entry.dwFileAttributes) || !fs::IsJoinableEntryName(name))
-            return;
+        // "." and ".." are not joinable names either.
+        if (!fs::IsPlainDirectory(entry.dwFileAttributes) || !fs::IsJoinableEntryName(name)) return;
         addCategory(L"Firefox: Cache (" + name + L")", JoinPath(JoinPath(profilesRoot, name), L"cache2"));
     });
 }

@@ -116,7 +116,7 @@ private:
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             stack.push_back(path);
         } else {
-            CaptureFile(path, (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+            CaptureFile(path, fs::EntrySize(entry));
         }
     }
 

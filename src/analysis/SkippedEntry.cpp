@@ -38,9 +38,6 @@ std::wstring SkipReasonText(const SkippedEntry& entry) {
 }
 
 std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    // The bits named here are exactly the ones the verified deletion refuses.
-    static_assert(fs::kRefusedFileAttributes == (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY |
-                                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY));
     const DWORD attributes = info.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return SkipReason::Link;
     if (attributes & FILE_ATTRIBUTE_READONLY) return SkipReason::ReadOnly;

@@ -33,8 +33,9 @@ struct SkippedEntry {
 // "Liste abgebrochen (Fehler N)" (without the parenthesis when there is no error code), "unzulässiger Name".
 std::wstring SkipReasonText(const SkippedEntry& entry);
 
-// Why a file's information refuses its capture, first match in the order of the enumeration above; nullopt
-// when the file may be captured (none of read-only, system, directory, reparse point, and exactly one link).
+// Why a file's information refuses its capture (and, judged on fresh values, its deletion), first match in
+// the order of the enumeration above; nullopt when the file may be captured (none of read-only, system,
+// directory, reparse point, and exactly one link).
 std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info);
 
 } // namespace analysis

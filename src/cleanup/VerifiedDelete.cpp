@@ -1,5 +1,6 @@
 #include "cleanup/VerifiedDelete.h"
 
+#include "analysis/SkippedEntry.h"
 #include "fs/FileRules.h"
 #include "fs/OpenedAt.h"
 #include "fs/WinOps.h"
@@ -52,8 +53,8 @@ bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& fresh, const BY_HANDLE_FILE_IN
 bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) {
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
-    if (fs::HasRefusedAttributes(fresh.dwFileAttributes)) return false;
-    if (fresh.nNumberOfLinks != 1) return false;
+    // The scanner's refusal rule, on the fresh values.
+    if (analysis::RefusalOf(fresh)) return false;
     return IsSameFile(fresh, captured.Info) && fs::IsOpenedAt(file, captured.Path);
 }
 

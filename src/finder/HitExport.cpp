@@ -1,6 +1,7 @@
 #include "finder/HitExport.h"
 
 #include "fs/FormatSize.h"
+#include "fs/FileRules.h"
 #include "fs/Utf8.h"
 #include "fs/WinOps.h"
 
@@ -33,10 +34,6 @@ void AppendField(std::string& csv, std::wstring_view text) {
     csv += '"';
 }
 
-std::wstring Decimal(std::uint64_t value) {
-    return std::to_wstring(value);
-}
-
 std::wstring ErrorReason(DWORD error) {
     std::wstring words;
     switch (error) {
@@ -65,9 +62,9 @@ std::wstring ErrorReason(DWORD error) {
         words = L"Dateiname ungültig oder zu lang";
         break;
     default:
-        return L"Fehler " + Decimal(error);
+        return L"Fehler " + fs::DecimalText(error);
     }
-    return words + L" (Fehler " + Decimal(error) + L")";
+    return words + L" (Fehler " + fs::DecimalText(error) + L")";
 }
 
 ExportResult Failed(DWORD error) {
@@ -109,7 +106,7 @@ std::string HitsCsv(const std::vector<LargeFileHit>& hits) {
     std::string csv = kByteOrderMark;
     csv += kHeader;
     for (const LargeFileHit& hit : hits) {
-        AppendField(csv, Decimal(hit.Size));
+        AppendField(csv, fs::DecimalText(hit.Size));
         csv += ';';
         AppendField(csv, fs::FormatSize(hit.Size));
         csv += ';';

@@ -34,10 +34,6 @@ constexpr std::array<std::wstring_view, 13> kExcludedNames = {L"windows",
                                                               L"config.msi"};
 constexpr std::wstring_view kExcludedPrefix = L"$win";
 
-std::uint64_t EntrySize(const WIN32_FIND_DATAW& entry) {
-    return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
-}
-
 class Walk {
 public:
     Walk(std::uint64_t threshold, core::OperationHost& host, SearchState& state)
@@ -101,7 +97,7 @@ private:
     // Stop once the limit is reached: the walk ends at once, even in the middle of a folder.
     Next CheckFile(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
         ++state_.FilesChecked;
-        const std::uint64_t size = EntrySize(entry);
+        const std::uint64_t size = fs::EntrySize(entry);
         if (size < threshold_) return Next::Continue;
         state_.Hits.push_back({JoinPath(folder, entry.cFileName), size});
         state_.HitBytes += size;

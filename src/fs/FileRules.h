@@ -8,11 +8,9 @@
 
 namespace fs {
 
-// A file with any of these is never captured nor deleted: what is protected, or a link.
-inline constexpr DWORD kRefusedFileAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-constexpr bool HasRefusedAttributes(DWORD attributes) {
-    return (attributes & kRefusedFileAttributes) != 0;
+// The size a directory entry gives for its file.
+constexpr std::uint64_t EntrySize(const WIN32_FIND_DATAW& entry) {
+    return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
 }
 
 // Taken together, the two bits tell a real folder (directory alone) from a link and from a file.

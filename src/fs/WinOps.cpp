@@ -108,10 +108,8 @@ FindResult FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
 
 DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry) {
     Overrides& overrides = TestOverrides();
-    if (overrides.findNext)
-        if (auto error = overrides.findNext(find.get())) return *error;
     std::optional<DWORD> failed;
-    if (overrides.findNextFileFails) failed = overrides.findNextFileFails(find.get());
+    if (overrides.findNext) failed = overrides.findNext(find.get());
     if (!failed && ::FindNextFileW(find.get(), &entry)) {
         if (overrides.onListingEntry) overrides.onListingEntry(entry);
         return ERROR_SUCCESS;
@@ -308,10 +306,6 @@ std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName) {
     path.resize(std::wcslen(path.c_str()));
     return path;
 }
-
-} // namespace win
-
-namespace win {
 
 MonitorArea MonitorAt(POINT point) {
     if (auto& hook = TestOverrides().monitorAt)

@@ -111,6 +111,8 @@ struct Overrides {
     std::function<std::optional<DWORD>(const std::wstring& pattern)> findFirst;
     // Told of every listing that started, with its handle (to aim findNext at one folder).
     std::function<void(const std::wstring& pattern, HANDLE find)> onListingStarted;
+    // Returns the last error a failing FindNextFileW leaves behind (0 included) to make the raw call fail
+    // with it; the layer maps it as it maps the real call's.
     std::function<std::optional<DWORD>(HANDLE find)> findNext;
     // Returns an error to make the open fail with it.
     std::function<std::optional<DWORD>(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
@@ -136,8 +138,6 @@ struct Overrides {
     // Below the layer's own handling, in place of the raw calls:
     // told of every entry a listing read (FindFirstFileW, FindNextFileW), which it may change (its attributes);
     std::function<void(WIN32_FIND_DATAW& entry)> onListingEntry;
-    // returns the last error a failing FindNextFileW leaves behind (0 included) to make the raw call fail with it;
-    std::function<std::optional<DWORD>(HANDLE find)> findNextFileFails;
     // answers for ShellExecuteW with all of its arguments.
     std::function<std::optional<INT_PTR>(HWND owner, const wchar_t* verb, const wchar_t* file,
                                          const wchar_t* parameters, const wchar_t* directory, int show)>

@@ -419,7 +419,7 @@ TEST_F(CategoryScanner, FailedReadWithoutAnErrorCodeIsABrokenListing) {
         tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 1);
     // The first read after the listing's start fails and leaves the last error at 0.
     bool failed = false;
-    overrides->findNextFileFails = [&](HANDLE) -> std::optional<DWORD> {
+    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
         if (failed) return std::nullopt;
         failed = true;
         return ERROR_SUCCESS;

@@ -461,7 +461,7 @@ TEST_F(LargeFileSearch, FailedReadWithoutAnErrorCodeIsABrokenListing) {
     std::map<HANDLE, std::wstring> patterns; // of the listings open now (a handle's value is reused later)
     bool failed = false;
     overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE find) { patterns[find] = pattern; };
-    overrides->findNextFileFails = [&](HANDLE find) -> std::optional<DWORD> {
+    overrides->findNext = [&](HANDLE find) -> std::optional<DWORD> {
         if (failed || patterns[find] != tree.Path(L"broken\\*")) return std::nullopt;
         failed = true;
         return ERROR_SUCCESS;
