@@ -104,16 +104,23 @@ private:
     // For tests only: runs inside every long operation right before it composes its summary.
     std::function<void()> FBeforeSummary;
 
-    // Long operations (MainFormOperation.cpp): one guard takes the window into each and out of it again.
+    // Long operations (MainFormOperation.cpp): one guard takes the window into each and out of it again, and
+    // it alone tells the kinds apart.
     enum class Operation { Analysis, Cleanup, Search };
     class RunningOperation;
-    void EnterOperation(Operation operation);
-    void LeaveOperation(Operation operation);
-    // The cleaner tab's flags and controls as an analysis or a cleanup starts (busy) and ends; the selection
-    // buttons come back through UpdateSelectionSummary.
-    void SetCleanerControls(bool busy, Operation operation);
+    // Each operation's own flags and controls as it starts and ends, in the order its tab changes them; the
+    // cleaner tab's selection buttons come back through UpdateSelectionSummary.
+    void EnterAnalysis();
+    void LeaveAnalysis();
+    void EnterCleanup();
+    void LeaveCleanup();
+    void EnterSearch();
+    void LeaveSearch();
+    void SetBusyFlags();
     void SetCleanerFlags();
     void DisableSelectionButtons();
+    // ScanButton, CancelButton and DetailsButton while an analysis or a cleanup runs, and after it.
+    void SetRunButtons(bool running);
 
     // Window and controls (MainForm.cpp).
     void CreateControls();

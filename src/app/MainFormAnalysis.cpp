@@ -75,8 +75,9 @@ void TForm1::RunAnalysisSteps(core::OperationHost& host) {
     analysis::AnalysisTotals totals;
     analysis::RunAnalysis(FCategories, host, steps, totals);
     if (FBeforeSummary) FBeforeSummary();
-    FAnalysisComplete = !FCancelRequested;
-    StatusLabel.SetCaption(analysis::FinalStatusText(FCancelRequested, totals));
+    const bool cancelled = host.CancelRequested();
+    FAnalysisComplete = !cancelled;
+    StatusLabel.SetCaption(analysis::FinalStatusText(cancelled, totals));
 }
 
 void TForm1::UpdateCategoryRow(int row, const std::wstring& status) {

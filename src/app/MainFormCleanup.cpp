@@ -34,7 +34,7 @@ void TForm1::CleanClick() {
         Progress.SetPosition(0);
         const CleanupOutcome outcome = DeleteSelected(FCategories, selection, cleanup);
         if (FBeforeSummary) FBeforeSummary();
-        summary = WithLogLine(ComposeCleanupSummary(outcome, FCancelRequested));
+        summary = WithLogLine(ComposeCleanupSummary(outcome, cleanup.CancelRequested()));
         cleanup.Finish();
     }
 

@@ -65,7 +65,7 @@ void TForm1::FindClick() {
         searchError = core::CurrentErrorText(kSearchError);
     }
     if (FBeforeSummary) FBeforeSummary();
-    FindStatus.SetCaption(finder::SearchSummary(state, FCancelRequested, searchError));
+    FindStatus.SetCaption(finder::SearchSummary(state, search.CancelRequested(), searchError));
     // Hits that were never listed are not the list's rows (the summary has counted them).
     if (!listed) state.Hits.clear();
     search.Finish();

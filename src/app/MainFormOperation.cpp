@@ -5,7 +5,7 @@
 #include <exception>
 
 TForm1::RunningOperation::RunningOperation(TForm1& form, Operation operation) : form_(form), operation_(operation) {
-    form_.EnterOperation(operation_);
+    Enter();
     form_.FOperation = this;
 }
 
@@ -15,7 +15,7 @@ TForm1::RunningOperation::~RunningOperation() {
     // An error is leaving the operation early; it goes on to the application's display, which the window
     // must outlive unlocked. A second error while restoring would hide the first one.
     try {
-        form_.LeaveOperation(operation_);
+        Leave();
     } catch (...) {
     }
 }
@@ -23,7 +23,7 @@ TForm1::RunningOperation::~RunningOperation() {
 void TForm1::RunningOperation::Finish() {
     finished_ = true;
     form_.FOperation = nullptr;
-    form_.LeaveOperation(operation_);
+    Leave();
 }
 
 bool TForm1::RunningOperation::CancelRequested() {
@@ -34,8 +34,17 @@ void TForm1::RunningOperation::ProcessMessages() {
     ui::App().ProcessMessages();
 }
 
+// The status line of the operation's own tab.
 void TForm1::RunningOperation::ShowStatus(const std::wstring& text) {
-    (operation_ == Operation::Search ? form_.FindStatus : form_.StatusLabel).SetCaption(text);
+    switch (operation_) {
+    case Operation::Analysis:
+    case Operation::Cleanup:
+        form_.StatusLabel.SetCaption(text);
+        return;
+    case Operation::Search:
+        form_.FindStatus.SetCaption(text);
+        return;
+    }
 }
 
 void TForm1::RunningOperation::ShowProgress(int position) {
@@ -50,40 +59,97 @@ HWND TForm1::RunningOperation::Owner() {
     return form_.Handle();
 }
 
-void TForm1::EnterOperation(Operation operation) {
-    if (operation != Operation::Search) {
-        SetCleanerControls(true, operation);
+void TForm1::RunningOperation::Enter() {
+    switch (operation_) {
+    case Operation::Analysis:
+        form_.EnterAnalysis();
+        return;
+    case Operation::Cleanup:
+        form_.EnterCleanup();
+        return;
+    case Operation::Search:
+        form_.EnterSearch();
         return;
     }
-    FBusy = true;
-    FCancelRequested = false;
-    SetSearchControls(true);
 }
 
-void TForm1::LeaveOperation(Operation operation) {
-    if (operation == Operation::Search) {
-        FBusy = false;
-        SetSearchControls(false);
+void TForm1::RunningOperation::Leave() {
+    switch (operation_) {
+    case Operation::Analysis:
+        form_.LeaveAnalysis();
+        return;
+    case Operation::Cleanup:
+        form_.LeaveCleanup();
+        return;
+    case Operation::Search:
+        form_.LeaveSearch();
         return;
     }
-    SetCleanerControls(false, operation);
-    // The selection buttons come back from the flags even when the drive summary fails.
+}
+
+// The analysis and the cleanup lock and unlock the same controls, each in its own order: the analysis locks
+// the selection buttons before its flags change and resets the progress bar on the way.
+void TForm1::EnterAnalysis() {
+    DisableSelectionButtons();
+    SetCleanerFlags();
+    CleanButton.SetEnabled(false);
+    Results.SetEnabled(false);
+    Progress.SetPosition(0);
+    SetRunButtons(true);
+}
+
+// On the way out only the busy flag changes: a cancel request stays visible until the next operation starts.
+// The analysis gives the list back last, the cleanup first.
+void TForm1::LeaveAnalysis() {
+    FBusy = false;
+    SetRunButtons(false);
+    Results.SetEnabled(true);
+    UpdateSelectionSummary();
+}
+
+void TForm1::EnterCleanup() {
+    SetCleanerFlags();
+    DisableSelectionButtons();
+    Results.SetEnabled(false);
+    ScanButton.SetEnabled(false);
+    CleanButton.SetEnabled(false);
+    CancelButton.SetEnabled(true);
+    DetailsButton.SetEnabled(false);
+}
+
+// The selection buttons come back from the flags even when the drive summary fails.
+void TForm1::LeaveCleanup() {
+    FBusy = false;
+    Results.SetEnabled(true);
+    SetRunButtons(false);
     std::exception_ptr error;
-    if (operation == Operation::Cleanup) {
-        try {
-            UpdateDriveSummary();
-        } catch (...) {
-            error = std::current_exception();
-        }
+    try {
+        UpdateDriveSummary();
+    } catch (...) {
+        error = std::current_exception();
     }
     UpdateSelectionSummary();
     if (error) std::rethrow_exception(error);
 }
 
-void TForm1::SetCleanerFlags() {
-    FAnalysisComplete = false;
+void TForm1::EnterSearch() {
+    SetBusyFlags();
+    SetSearchControls(true);
+}
+
+void TForm1::LeaveSearch() {
+    FBusy = false;
+    SetSearchControls(false);
+}
+
+void TForm1::SetBusyFlags() {
     FBusy = true;
     FCancelRequested = false;
+}
+
+void TForm1::SetCleanerFlags() {
+    FAnalysisComplete = false;
+    SetBusyFlags();
 }
 
 void TForm1::DisableSelectionButtons() {
@@ -92,31 +158,10 @@ void TForm1::DisableSelectionButtons() {
     AdminButton.SetEnabled(false);
 }
 
-// The analysis and the cleanup lock and unlock the same controls, each in its own order: the analysis locks
-// the selection buttons before its flags change and resets the progress bar on the way, and it unlocks the
-// list last where the cleanup unlocks it first. On the way out only the busy flag changes: a cancel request
-// stays visible until the next operation starts.
-void TForm1::SetCleanerControls(bool busy, Operation operation) {
-    const bool analysis = operation == Operation::Analysis;
-    if (busy && analysis) {
-        DisableSelectionButtons();
-        SetCleanerFlags();
-        CleanButton.SetEnabled(false);
-        Results.SetEnabled(false);
-        Progress.SetPosition(0);
-    } else if (busy) {
-        SetCleanerFlags();
-        DisableSelectionButtons();
-        Results.SetEnabled(false);
-    } else {
-        FBusy = false;
-        if (!analysis) Results.SetEnabled(true);
-    }
-    ScanButton.SetEnabled(!busy);
-    if (busy && !analysis) CleanButton.SetEnabled(false);
-    CancelButton.SetEnabled(busy);
-    DetailsButton.SetEnabled(!busy);
-    if (!busy && analysis) Results.SetEnabled(true);
+void TForm1::SetRunButtons(bool running) {
+    ScanButton.SetEnabled(!running);
+    CancelButton.SetEnabled(running);
+    DetailsButton.SetEnabled(!running);
 }
 
 // While searching only the cancel button is enabled; the order is the same both ways.

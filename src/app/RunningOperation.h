@@ -26,7 +26,13 @@ public:
     HWND Owner() override;
 
 private:
+    // The operation's own steps into the busy state and out of it again.
+    void Enter();
+    void Leave();
+
     TForm1& form_;
+    // Every branch on it (Enter, Leave, ShowStatus) is a switch without default, so that a kind that one of
+    // them does not handle stops the build there.
     const Operation operation_;
     bool finished_ = false;
 };

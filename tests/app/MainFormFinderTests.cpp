@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,28 @@ Enabled FinderControls(TForm1& f) {
 
 constexpr Enabled kIdle{true, false, true, true, true};
 constexpr Enabled kSearching{false, true, false, false, false};
+
+// What the cleaner tab shows of the last analysis: its status line, whether it ran through, and which of its
+// controls are enabled (in the form definition's order).
+struct CleanerState {
+    std::wstring status;
+    bool analysisComplete;
+    std::vector<bool> enabled;
+    bool operator==(const CleanerState&) const = default;
+    friend void PrintTo(const CleanerState& s, std::ostream* out) {
+        *out << testing::PrintToString(s.status) << (s.analysisComplete ? " complete" : " not complete")
+             << " enabled " << testing::PrintToString(s.enabled);
+    }
+};
+
+CleanerState Cleaner(TForm1& f) {
+    std::vector<bool> enabled;
+    for (const ui::Control* control : std::initializer_list<const ui::Control*>{
+             &f.Results, &f.ScanButton, &f.CancelButton, &f.DetailsButton, &f.LegalButton, &f.CleanButton,
+             &f.AllButton, &f.NoneButton, &f.AdminButton})
+        enabled.push_back(FormHarness::Enabled(*control));
+    return {f.StatusLabel.Caption(), Peer::AnalysisComplete(f), enabled};
+}
 
 std::vector<std::vector<std::wstring>> Rows(const ui::ListView& list) {
     std::vector<std::vector<std::wstring>> rows;
@@ -182,6 +206,29 @@ TEST_F(FinderTab, WhileSearchingOnlyCancelIsEnabledAndTheOldRowsAreGone) {
     EXPECT_EQ(Form().LargeResults.Count(), 1);
     EXPECT_TRUE(Status().starts_with(L"Suche beendet | Treffer: 1 | "));
     EXPECT_EQ(FinderControls(Form()), kIdle);
+}
+
+// The search drives the finder tab alone: its progress goes to its own status line, and the cleaner tab keeps
+// what the analysis left there, during the walk and after it.
+TEST_F(FinderTab, SearchLeavesTheCleanerTabAsTheAnalysisLeftIt) {
+    H().DuringAnalysis([] {});
+    const CleanerState analysed = Cleaner(Form());
+    ASSERT_TRUE(analysed.analysisComplete);
+    fixture::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
+    tree_.Folder(L"many\\zz");
+    std::vector<CleanerState> during;
+    win::ScopedOverrides overrides;
+    overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+        during.push_back(Cleaner(Form()));
+        return std::nullopt;
+    };
+    Search();
+    EXPECT_TRUE(Status().starts_with(L"Suche beendet | ")) << Status();
+    // The last folder is listed after the search has shown its progress line.
+    ASSERT_FALSE(during.empty());
+    for (const CleanerState& seen : during)
+        EXPECT_EQ(seen, analysed);
+    EXPECT_EQ(Cleaner(Form()), analysed);
 }
 
 TEST_F(FinderTab, ProgressLineShowsDuringTheWalk) {
