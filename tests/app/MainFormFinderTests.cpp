@@ -59,16 +59,16 @@ struct CleanerState {
     std::vector<bool> enabled;
     bool operator==(const CleanerState&) const = default;
     friend void PrintTo(const CleanerState& s, std::ostream* out) {
-        *out << testing::PrintToString(s.status) << (s.analysisComplete ? " complete" : " not complete")
-             << " enabled " << testing::PrintToString(s.enabled);
+        *out << testing::PrintToString(s.status) << (s.analysisComplete ? " complete" : " not complete") << " enabled "
+             << testing::PrintToString(s.enabled);
     }
 };
 
 CleanerState Cleaner(TForm1& f) {
     std::vector<bool> enabled;
     for (const ui::Control* control : std::initializer_list<const ui::Control*>{
-             &f.Results, &f.ScanButton, &f.CancelButton, &f.DetailsButton, &f.LegalButton, &f.CleanButton,
-             &f.AllButton, &f.NoneButton, &f.AdminButton})
+             &f.Results, &f.ScanButton, &f.CancelButton, &f.DetailsButton, &f.LegalButton, &f.CleanButton, &f.AllButton,
+             &f.NoneButton, &f.AdminButton})
         enabled.push_back(FormHarness::Enabled(*control));
     return {f.StatusLabel.Caption(), Peer::AnalysisComplete(f), enabled};
 }
