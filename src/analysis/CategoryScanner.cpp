@@ -126,8 +126,8 @@ private:
             win::CreateFile(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
         if (!opened.file) return CountSkip(path, SkipReason::Unreadable, opened.error, listedSize);
         BY_HANDLE_FILE_INFORMATION info;
-        if (!win::GetFileInformation(opened.file, info))
-            return CountSkip(path, SkipReason::Unreadable, ERROR_SUCCESS, listedSize);
+        const win::InformationResult queried = win::GetFileInformation(opened.file, info);
+        if (!queried) return CountSkip(path, SkipReason::Unreadable, queried.error, listedSize);
         // Under Wine a Linux symlink to a file lists and opens as the file it names, size and identity included;
         // only the handle's name tells. That size is the target's, so the record shows none.
         if (!fs::IsOpenedAt(opened.file, path)) return CountSkip(path, SkipReason::Link);

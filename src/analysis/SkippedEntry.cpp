@@ -1,17 +1,9 @@
 #include "analysis/SkippedEntry.h"
 
+#include "fs/ErrorCodeText.h"
 #include "fs/FileRules.h"
 
 namespace analysis {
-
-namespace {
-
-std::wstring WithError(const wchar_t* words, DWORD error) {
-    if (error == ERROR_SUCCESS) return words;
-    return std::wstring(words) + L" (Fehler " + std::to_wstring(error) + L")";
-}
-
-} // namespace
 
 std::wstring SkipReasonText(const SkippedEntry& entry) {
     switch (entry.Reason) {
@@ -26,11 +18,11 @@ std::wstring SkipReasonText(const SkippedEntry& entry) {
     case SkipReason::NotAFile:
         return L"keine gewöhnliche Datei";
     case SkipReason::Unreadable:
-        return WithError(L"nicht lesbar", entry.Error);
+        return fs::WithErrorCode(L"nicht lesbar", entry.Error);
     case SkipReason::FolderNotSafe:
         return L"Ordner nicht sicher erreichbar";
     case SkipReason::ListingBroken:
-        return WithError(L"Liste abgebrochen", entry.Error);
+        return fs::WithErrorCode(L"Liste abgebrochen", entry.Error);
     case SkipReason::UnjoinableName:
         return L"unzulässiger Name";
     }

@@ -1,5 +1,6 @@
 #include "finder/HitExport.h"
 
+#include "fs/ErrorCodeText.h"
 #include "fs/FormatSize.h"
 #include "fs/FileRules.h"
 #include "fs/Utf8.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <string_view>
 
 namespace finder {
@@ -20,8 +22,16 @@ constexpr size_t kWriteChunk = 1 << 20;
 // Temporary names tried before giving up (another export may hold one at the same moment).
 constexpr int kTemporaryNameAttempts = 100;
 
-void AppendField(std::string& csv, std::wstring_view text) {
-    const std::string bytes = fs::Utf8(text);
+// Excel evaluates a text that begins with one of these as a formula, even inside quotes.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+enum class Cell { Number, Text };
+
+void AppendField(std::string& csv, std::wstring_view text, Cell cell) {
+    std::string bytes = fs::Utf8(text);
+    // A leading apostrophe keeps Excel from reading the text as a formula.
+    if (cell == Cell::Text && !bytes.empty() && kFormulaStarts.find(bytes.front()) != std::string_view::npos)
+        bytes.insert(0, 1, '\'');
     if (bytes.find_first_of(";\"\r\n") == std::string::npos) {
         csv += bytes;
         return;
@@ -34,37 +44,44 @@ void AppendField(std::string& csv, std::wstring_view text) {
     csv += '"';
 }
 
+struct ErrorWords {
+    DWORD error;
+    const wchar_t* words;
+};
+
+// Every error a write of a new file and its rename can meet, in words.
+constexpr ErrorWords kErrorWords[] = {
+    {ERROR_ACCESS_DENIED, L"Zugriff verweigert"},
+    {ERROR_SHARING_VIOLATION, L"Datei wird von einem anderen Programm verwendet"},
+    {ERROR_LOCK_VIOLATION, L"Datei wird von einem anderen Programm verwendet"},
+    {ERROR_FILE_EXISTS, L"Datei existiert bereits"},
+    {ERROR_ALREADY_EXISTS, L"Datei existiert bereits"},
+    {ERROR_INVALID_NAME, L"Ungültiger Dateiname"},
+    {ERROR_BAD_PATHNAME, L"Ungültiger Dateiname"},
+    {ERROR_BAD_DEV_TYPE, L"Ungültiger Dateiname"}, // a device name such as "con" or "nul"
+    {ERROR_FILENAME_EXCED_RANGE, L"Ungültiger Dateiname"},
+    {ERROR_FILE_NOT_FOUND, L"Datei oder Ordner nicht gefunden"},
+    {ERROR_PATH_NOT_FOUND, L"Ordner nicht gefunden"},
+    {ERROR_INVALID_DRIVE, L"Laufwerk nicht gefunden"},
+    {ERROR_BAD_NETPATH, L"Netzwerkpfad nicht gefunden"},
+    {ERROR_BAD_NET_NAME, L"Netzwerkpfad nicht gefunden"},
+    {ERROR_NETNAME_DELETED, L"Netzwerkverbindung unterbrochen"},
+    {ERROR_UNEXP_NET_ERR, L"Netzwerkverbindung unterbrochen"},
+    {ERROR_DISK_FULL, L"Datenträger voll"},
+    {ERROR_HANDLE_DISK_FULL, L"Datenträger voll"},
+    {ERROR_WRITE_PROTECT, L"Datenträger schreibgeschützt"},
+    {ERROR_NOT_READY, L"Laufwerk nicht bereit"},
+    {ERROR_INVALID_FUNCTION, L"Vom Laufwerk nicht unterstützt"},
+    {ERROR_NOT_SUPPORTED, L"Vom Laufwerk nicht unterstützt"},
+    {ERROR_CRC, L"Datenträgerfehler"},
+    {ERROR_IO_DEVICE, L"Datenträgerfehler"},
+    {ERROR_GEN_FAILURE, L"Datenträgerfehler"},
+};
+
 std::wstring ErrorReason(DWORD error) {
-    std::wstring words;
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-        words = L"Zugriff verweigert";
-        break;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        words = L"Datei wird von einem anderen Programm verwendet";
-        break;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        words = L"Datenträger voll";
-        break;
-    case ERROR_PATH_NOT_FOUND:
-        words = L"Ordner nicht gefunden";
-        break;
-    case ERROR_WRITE_PROTECT:
-        words = L"Datenträger schreibgeschützt";
-        break;
-    case ERROR_NOT_READY:
-        words = L"Laufwerk nicht bereit";
-        break;
-    case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-        words = L"Dateiname ungültig oder zu lang";
-        break;
-    default:
-        return L"Fehler " + fs::DecimalText(error);
-    }
-    return words + L" (Fehler " + fs::DecimalText(error) + L")";
+    const auto found = std::find_if(std::begin(kErrorWords), std::end(kErrorWords),
+                                    [error](const ErrorWords& known) { return known.error == error; });
+    return fs::WithErrorCode(found == std::end(kErrorWords) ? L"" : found->words, error);
 }
 
 ExportResult Failed(DWORD error) {
@@ -88,6 +105,17 @@ win::OpenResult CreateTemporaryFile(const std::wstring& folder) {
     return opened;
 }
 
+// Windows refuses to replace a file that another program holds open with "access denied", as it refuses a
+// folder or a protected file; an open for deletion tells the program's hold apart by its sharing violation.
+DWORD ReplaceTarget(const win::FileHandle& temporary, const std::wstring& target) {
+    const DWORD error = win::RenameOpenFile(temporary, target);
+    if (error != ERROR_ACCESS_DENIED) return error;
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const win::OpenResult held =
+        win::CreateFile(target, DELETE, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    return held.error == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : error;
+}
+
 DWORD WriteInChunks(const win::FileHandle& file, const std::string& bytes) {
     for (size_t offset = 0; offset < bytes.size(); offset += kWriteChunk) {
         const DWORD length = static_cast<DWORD>(std::min(kWriteChunk, bytes.size() - offset));
@@ -106,13 +134,13 @@ std::string HitsCsv(const std::vector<LargeFileHit>& hits) {
     std::string csv = kByteOrderMark;
     csv += kHeader;
     for (const LargeFileHit& hit : hits) {
-        AppendField(csv, fs::DecimalText(hit.Size));
+        AppendField(csv, fs::DecimalText(hit.Size), Cell::Number);
         csv += ';';
-        AppendField(csv, fs::FormatSize(hit.Size));
+        AppendField(csv, fs::FormatSize(hit.Size), Cell::Number);
         csv += ';';
-        AppendField(csv, FileNameOf(hit.Path));
+        AppendField(csv, FileNameOf(hit.Path), Cell::Text);
         csv += ';';
-        AppendField(csv, hit.Path);
+        AppendField(csv, hit.Path, Cell::Text);
         csv += "\r\n";
     }
     return csv;
@@ -142,7 +170,7 @@ ExportResult ExportHits(const std::vector<LargeFileHit>& hits, const std::wstrin
     if (!temporary.file) return Failed(temporary.error);
     DWORD error = WriteInChunks(temporary.file, csv);
     if (error == ERROR_SUCCESS) error = win::FlushFile(temporary.file);
-    if (error == ERROR_SUCCESS) error = win::RenameOpenFile(temporary.file, target);
+    if (error == ERROR_SUCCESS) error = ReplaceTarget(temporary.file, target);
     // Still under its temporary name: it vanishes when its handle closes below.
     if (error != ERROR_SUCCESS) win::SetDeleteDisposition(temporary.file);
     temporary.file.reset();

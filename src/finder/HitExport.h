@@ -10,7 +10,9 @@
 namespace finder {
 
 // The header line and one line per hit, in the given order: bytes; size text (FormatSize); file name; full
-// path. A field holding ";", a quote, CR or LF is quoted, with every quote doubled.
+// path. A name or path that begins with "=", "+", "-", "@", a tab or CR is written with a leading apostrophe,
+// so that Excel takes it for text, not a formula. A field holding ";", a quote, CR or LF is quoted, with every
+// quote doubled.
 std::string HitsCsv(const std::vector<LargeFileHit>& hits);
 
 // "Große Dateien JJJJ-MM-TT.csv" with the given day, or with today's local date.

@@ -133,12 +133,18 @@ OpenResult CreateFile(const std::wstring& path, DWORD access, DWORD share, DWORD
     return result;
 }
 
-bool GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFORMATION& info) {
+InformationResult GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFORMATION& info) {
     info = {};
-    bool ok = ::GetFileInformationByHandle(file.get(), &info) != FALSE;
-    if (auto& hook = TestOverrides().getFileInformation)
-        if (auto answer = hook(file.get(), info)) return *answer;
-    return ok;
+    InformationResult result;
+    result.ok = ::GetFileInformationByHandle(file.get(), &info) != FALSE;
+    result.error = result.ok ? ERROR_SUCCESS : ::GetLastError();
+    if (auto& hook = TestOverrides().getFileInformation) {
+        ::SetLastError(result.error);
+        if (auto answer = hook(file.get(), info)) result = {*answer, *answer ? ERROR_SUCCESS : ::GetLastError()};
+    }
+    // A failure without an error code is still a failure, and is named as one.
+    if (!result.ok && result.error == ERROR_SUCCESS) result.error = ERROR_GEN_FAILURE;
+    return result;
 }
 
 bool SetDeleteDisposition(const FileHandle& file) {

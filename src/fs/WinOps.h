@@ -48,8 +48,13 @@ struct OpenResult {
 };
 OpenResult CreateFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 
+struct InformationResult {
+    bool ok = false;
+    DWORD error = ERROR_SUCCESS; // for a failed query its error, never ERROR_SUCCESS
+    explicit operator bool() const { return ok; }
+};
 // Zeroes info, then queries it through the handle.
-bool GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFORMATION& info);
+InformationResult GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFORMATION& info);
 // Marks the opened file for deletion; it vanishes when its handle is closed.
 bool SetDeleteDisposition(const FileHandle& file);
 // One WriteFile call; true only when every byte was written.
@@ -120,7 +125,8 @@ struct Overrides {
         createFile;
     // Told of every successful open, with its handle (to aim the handle overrides at one path).
     std::function<void(const std::wstring& path, HANDLE file)> onFileOpened;
-    // Runs after the real query; may change info and the result.
+    // Runs after the real query, with the thread's last error set to that query's; may change info and the
+    // result. A false answer fails the query with the last error as the override leaves it.
     std::function<std::optional<bool>(HANDLE file, BY_HANDLE_FILE_INFORMATION& info)> getFileInformation;
     std::function<std::optional<bool>(HANDLE file)> setDeleteDisposition;
     std::function<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> writeAll;

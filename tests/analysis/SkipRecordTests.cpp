@@ -119,7 +119,21 @@ const SkipCase kSkips[] = {
              };
          });
      },
-     {{L"mute.tmp", L"nicht lesbar", 9}}},
+     // A failed query that leaves no error of its own is still named with one.
+     {{L"mute.tmp", L"nicht lesbar (Fehler 31)", 9}}},
+    // Wine opens a FIFO and a device (a file named aux opens the serial port), then refuses the information
+    // query with ERROR_INVALID_PARAMETER.
+    {"Fifo",
+     [](const Folders& f, win::ScopedOverrides&) {
+         ASSERT_TRUE(
+             fixture::RunShell("/usr/bin/mkfifo " + fixture::ShellQuote(fixture::UnixPath(f.root) + "/pipe.tmp")));
+     },
+     {{L"pipe.tmp", L"nicht lesbar (Fehler 87)", 0}},
+     true},
+    {"DeviceName",
+     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "aux", 3); },
+     {{L"aux", L"nicht lesbar (Fehler 87)", 3}},
+     true},
     {"FileInformationSaysFolder",
      [](const Folders& f, win::ScopedOverrides& o) {
          f.tree.File(L"Temp\\odd.tmp", 3);

@@ -61,6 +61,40 @@ TEST_F(HitsCsv, LinesKeepTheOrderTheyAreGiven) {
     EXPECT_LT(csv.find("1048576;"), csv.find("1152;"));
 }
 
+// A file name is a text cell that Excel evaluates when it begins like a formula, even inside quotes; the path
+// begins with its drive, and the sizes are numbers, never text.
+struct FormulaCase {
+    const char* name;
+    const wchar_t* fileName; // in the folder T:\Ablage, 1152 bytes
+    std::string textCells;   // the cells "Dateiname" and "Vollständiger Pfad" as written
+    friend std::ostream& operator<<(std::ostream& out, const FormulaCase& c) { return out << c.name; }
+};
+
+const FormulaCase kFormulaCells[] = {
+    {"Equals", L"=1+1", "'=1+1;T:\\Ablage\\=1+1"},
+    {"Plus", L"+1+1", "'+1+1;T:\\Ablage\\+1+1"},
+    {"Minus", L"-1+1", "'-1+1;T:\\Ablage\\-1+1"},
+    {"At", L"@SUMME(A1)", "'@SUMME(A1);T:\\Ablage\\@SUMME(A1)"},
+    {"Tab", L"\t=1+1", "'\t=1+1;T:\\Ablage\\\t=1+1"},
+    // A carriage return also makes the cell quoted: the apostrophe goes inside the quotes.
+    {"CarriageReturn", L"\r=1+1", "\"'\r=1+1\";\"T:\\Ablage\\\r=1+1\""},
+    {"HyperlinkWithQuotesAndSemicolon", L"=HYPERLINK(\"http://x\";\"y\")",
+     "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";\"T:\\Ablage\\=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+    // Only the first character counts.
+    {"SignsInsideTheName", L"a=1+1-2@b", "a=1+1-2@b;T:\\Ablage\\a=1+1-2@b"},
+};
+
+class FormulaCell : public ::testing::TestWithParam<FormulaCase> {
+    fixture::ScopedFormatSettings german_{fixture::kGermanFormat};
+};
+
+TEST_P(FormulaCell, NameThatExcelWouldEvaluateIsWrittenAsText) {
+    const std::vector<LargeFileHit> hits = {{std::wstring(L"T:\\Ablage\\") + GetParam().fileName, 1152}};
+    EXPECT_EQ(finder::HitsCsv(hits), kBom + kHeader + "1152;1,13 KB;" + GetParam().textCells + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FormulaCell, ::testing::ValuesIn(kFormulaCells), fixture::CaseName{});
+
 TEST(DefaultExportFileName, IsGrosseDateienWithTheDayAsYearMonthDay) {
     SYSTEMTIME day{};
     day.wYear = 2026;
@@ -123,6 +157,7 @@ struct FailureCase {
     // Prepares the target (or the seam) so that the export fails; may return a handle held meanwhile.
     std::function<win::FileHandle(const TempTree& tree, win::ScopedOverrides& o, const std::wstring& target)> arrange;
     const wchar_t* reason;
+    const wchar_t* target = L"liste.csv"; // in the test's folder, which holds liste.csv and weg\liste.csv
     friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 };
 
@@ -134,6 +169,10 @@ win::FileHandle FullDiskAfterOneWrite(const TempTree&, win::ScopedOverrides& o, 
         ::SetLastError(ERROR_DISK_FULL);
         return false;
     };
+    return {};
+}
+
+win::FileHandle Unarranged(const TempTree&, win::ScopedOverrides&, const std::wstring&) {
     return {};
 }
 
@@ -159,7 +198,7 @@ const FailureCase kFailures[] = {
      [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
          return std::move(win::CreateFile(target, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0).file);
      },
-     L"Zugriff verweigert (Fehler 5)"},
+     L"Datei wird von einem anderen Programm verwendet (Fehler 32)"},
     {"TargetReadOnly",
      [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
          fixture::SetAttributes(target, FILE_ATTRIBUTE_READONLY);
@@ -171,13 +210,25 @@ const FailureCase kFailures[] = {
          t.Folder(L"ordner.csv");
          return win::FileHandle();
      },
-     L"Zugriff verweigert (Fehler 5)"},
+     L"Zugriff verweigert (Fehler 5)", L"ordner.csv"},
     {"FolderGone",
      [](const TempTree& t, win::ScopedOverrides&, const std::wstring&) {
          fixture::Remove(t.Path(L"weg"));
          return win::FileHandle();
      },
-     L"Ordner nicht gefunden (Fehler 3)"},
+     L"Ordner nicht gefunden (Fehler 3)", L"weg\\liste.csv"},
+    {"NameWithACharacterWindowsRefuses", Unarranged, L"Ungültiger Dateiname (Fehler 123)", L"liste<1>.csv"},
+    {"NameOfADevice", Unarranged, L"Ungültiger Dateiname (Fehler 66)", L"nul"},
+    // Another export may hold a temporary name at the same moment; every one of them here.
+    {"EveryTemporaryNameTaken",
+     [](const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
+         o->createFile = [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+             if (path.find(L"~Ordaxo-") != std::wstring::npos) return ERROR_FILE_EXISTS;
+             return std::nullopt;
+         };
+         return win::FileHandle();
+     },
+     L"Datei existiert bereits (Fehler 80)"},
 };
 
 class ExportFailure : public ::testing::WithParamInterface<FailureCase>, public ExportHits {};
@@ -186,10 +237,7 @@ TEST_P(ExportFailure, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
     const std::string old = "Alte Liste\r\n";
     tree.FileWithBytes(L"liste.csv", old);
     tree.FileWithBytes(L"weg\\liste.csv", old);
-    const std::string name = GetParam().name;
-    const std::wstring target = name == "TargetIsAFolder" ? tree.Path(L"ordner.csv")
-                                : name == "FolderGone"    ? tree.Path(L"weg\\liste.csv")
-                                                          : tree.Path(L"liste.csv");
+    const std::wstring target = tree.Path(GetParam().target);
     std::vector<LargeFileHit> hits;
     // Enough for more than one write, so that a failure in the middle leaves half a file behind if any.
     for (int i = 0; i < 30000; ++i)

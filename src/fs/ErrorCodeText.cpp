@@ -1,0 +1,14 @@
+#include "fs/ErrorCodeText.h"
+
+#include "fs/FileRules.h"
+
+namespace fs {
+
+std::wstring WithErrorCode(std::wstring_view words, DWORD error) {
+    if (error == ERROR_SUCCESS) return std::wstring(words);
+    const std::wstring code = L"Fehler " + DecimalText(error);
+    if (words.empty()) return code;
+    return std::wstring(words) + L" (" + code + L")";
+}
+
+} // namespace fs
