@@ -1,7 +1,6 @@
 #include "finder/HitExport.h"
 
 #include "fs/FormatSize.h"
-#include "fs/FileRules.h"
 #include "fs/Utf8.h"
 #include "fs/WinOps.h"
 

@@ -10,14 +10,15 @@
 
 #include <shellapi.h>
 
-using analysis::CleanupCategory;
-using analysis::kRecycleBinIndex;
 using fs::FormatSize;
 using fs::SetFormatSettings;
+using records::CleanupCategory;
 
 namespace {
 
 using analysis::AnalysisTotals;
+
+constexpr size_t kRecycleBin = 2; // the catalogue's third record
 
 struct Row {
     int row;
@@ -134,7 +135,7 @@ TEST_F(AnalysisRun, ShowsEveryCategoryWithItsRowDetailsAndTheFinalStatus) {
     EXPECT_EQ(recorder.totals.bytes, 1000u + 24 + 3 * 1024 * 1024 + 2048 + 4096);
     EXPECT_TRUE(recorder.totals.someIncomplete);
     EXPECT_EQ(analysis::FinalStatusText(false, recorder.totals), L"Analyse beendet. Erfasst: 3,01 MB (teilweise)");
-    EXPECT_TRUE(categories[kRecycleBinIndex].Files.empty());
+    EXPECT_TRUE(categories[kRecycleBin].Files.empty());
 }
 
 TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
@@ -188,12 +189,12 @@ TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
     fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL);
     FakeRecycleBin(overrides, E_FAIL, 999, 9);
     Run();
-    const CleanupCategory& bin = categories[kRecycleBinIndex];
+    const CleanupCategory& bin = categories[kRecycleBin];
     EXPECT_TRUE(bin.Incomplete);
     EXPECT_FALSE(bin.Missing);
     EXPECT_EQ(bin.TotalBytes + bin.FileCount + bin.SkippedCount, 0u);
     EXPECT_EQ(recorder.rows[2], (Row{2, L"0 B", L"0", L"Teilweise / nicht erreichbar"}));
-    EXPECT_EQ(analysis::DetailsLines(bin, kRecycleBinIndex),
+    EXPECT_EQ(analysis::DetailsLines(bin),
               (std::vector<std::wstring>{L"Papierkorb: 0 B / 0 Einträge", L"  Papierkorb aller Laufwerke",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));
     EXPECT_TRUE(recorder.totals.someIncomplete);
@@ -203,7 +204,7 @@ TEST(AnalysisDetails, EmptyRootGivesABareIndentAndTheIncompleteLine) {
     CleanupCategory category = analysis::NewCategory(L"DirectX: Shader-Cache", L"");
     fixture::RecordingHost host;
     analysis::ScanCategory(category, host);
-    EXPECT_EQ(analysis::DetailsLines(category, 9),
+    EXPECT_EQ(analysis::DetailsLines(category),
               (std::vector<std::wstring>{L"DirectX: Shader-Cache: 0 B / 0 Einträge", L"  ",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));
     EXPECT_EQ(analysis::StatusWord(category, false), L"Teilweise / nicht erreichbar");

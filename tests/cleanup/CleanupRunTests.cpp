@@ -17,8 +17,6 @@
 #include <ostream>
 #include <stdexcept>
 
-using analysis::CleanupCategory;
-using analysis::ScannedFile;
 using cleanup::CleanupOutcome;
 using cleanup::CleanupSelection;
 using cleanup::ComposeCleanupSummary;
@@ -29,6 +27,8 @@ using cleanup::WithLogLine;
 using fs::CurrentFormatSettings;
 using fs::FormatSettings;
 using fs::SetFormatSettings;
+using records::CleanupCategory;
+using records::ScannedFile;
 
 namespace {
 
@@ -74,15 +74,16 @@ CleanupCategory FilledCategory(const TempTree& tree, const std::wstring& name, i
 std::vector<CleanupCategory> Catalogue(std::vector<CleanupCategory> rows) {
     while (rows.size() < 3)
         rows.push_back(Category(L"leer", 0, 0));
+    rows[2].Kind = records::CategoryKind::RecycleBin;
     return rows;
 }
 
 TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit) {
     fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
-    std::vector<CleanupCategory> categories = {
-        Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
-        Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
-        Category(L"Miniaturansichten", 100, 3)};
+    std::vector<CleanupCategory> categories =
+        Catalogue({Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
+                   Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
+                   Category(L"Miniaturansichten", 100, 3)});
     categories[0].Files.resize(2);
     categories[1].Files.resize(1);
     categories[4].Files.resize(3);
@@ -100,8 +101,8 @@ TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit
 }
 
 TEST(SelectForCleanup, NothingTickedOrOnlyEmptyRowsTickedSelectsNothing) {
-    std::vector<CleanupCategory> categories = {Category(L"a", 0, 0), Category(L"b", 5, 1),
-                                               Category(L"Papierkorb", 0, 0)};
+    std::vector<CleanupCategory> categories =
+        Catalogue({Category(L"a", 0, 0), Category(L"b", 5, 1), Category(L"Papierkorb", 0, 0)});
     EXPECT_TRUE(SelectForCleanup(categories, {false, false, false}).rows.empty());
     EXPECT_TRUE(SelectForCleanup(categories, {true, false, true}).rows.empty());
     EXPECT_TRUE(SelectForCleanup(categories, {}).rows.empty());

@@ -1,8 +1,6 @@
-#include "analysis/SkippedEntry.h"
+#include "records/SkippedEntry.h"
 
-#include "fs/FileRules.h"
-
-namespace analysis {
+namespace records {
 
 namespace {
 
@@ -47,4 +45,4 @@ std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return std::nullopt;
 }
 
-} // namespace analysis
+} // namespace records
