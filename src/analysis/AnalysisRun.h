@@ -23,7 +23,7 @@ struct CategorySteps {
     std::function<void(int row, const std::wstring& statusWord)> updateCategoryRow;
 };
 
-// Examines every category in order (the third through the recycle-bin query) until done or cancelled;
+// Examines every category in order (the recycle bin through its query) until done or cancelled;
 // totals accumulates as it goes, so a caller that catches an error still holds the figures so far.
 void RunAnalysis(std::vector<records::CleanupCategory>& categories, core::OperationHost& host,
                  const CategorySteps& steps, AnalysisTotals& totals);

@@ -1,10 +1,10 @@
 #pragma once
-// What kind of place a cleanup category is, which decides how the analysis reads it and the cleanup empties it.
+// What kind of place a cleanup category is: it decides how the analysis reads the category and how the cleanup
+// empties it.
 
 namespace records {
 
-// How the analysis and the cleanup treat a category. The catalogue sets it when it creates the record and
-// nothing changes it afterwards.
+// Set by the catalogue when it creates the record; nothing changes it afterwards.
 enum class CategoryKind {
     Tree,           // the scanner walks the whole folder tree below Path; the cleanup deletes the captured files
     RecycleBin,     // the recycle bin of all drives, queried and emptied as a whole: no Path, no captured files

@@ -5,6 +5,7 @@
 #include "fs/WinOps.h"
 #include "support/Profile.h"
 #include "support/RecordingHost.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,36 @@ TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
               (std::vector<std::wstring>{L"Papierkorb: 0 B / 0 Einträge", L"  Papierkorb aller Laufwerke",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));
     EXPECT_TRUE(recorder.totals.someIncomplete);
+}
+
+// The kind decides, not the place: a recycle bin's record is queried wherever it stands, and a folder's
+// record in the third place is scanned.
+TEST(AnalysisKinds, TheRecycleBinIsQueriedWhereverItStandsAndAFolderInTheThirdPlaceIsScanned) {
+    fixture::TempTree tree;
+    tree.File(L"third\\a.tmp", 10);
+    win::ScopedOverrides overrides;
+    int queries = 0;
+    overrides->queryRecycleBin = [&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        ++queries;
+        info.i64Size = 4096;
+        info.i64NumItems = 2;
+        return S_OK;
+    };
+    std::vector<CleanupCategory> categories = {analysis::NewCategory(L"Papierkorb", L""),
+                                               analysis::NewCategory(L"zweite", tree.Folder(L"second")),
+                                               analysis::NewCategory(L"dritte", tree.Folder(L"third"))};
+    categories[0].Kind = records::CategoryKind::RecycleBin;
+    Recorder recorder{categories};
+
+    recorder.Run();
+
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(categories[0].TotalBytes, 4096u);
+    EXPECT_EQ(categories[0].FileCount, 2u);
+    EXPECT_EQ(analysis::DetailsLines(categories[0])[1], L"  Papierkorb aller Laufwerke");
+    ASSERT_EQ(categories[2].Files.size(), 1u);
+    EXPECT_EQ(categories[2].Files[0].Path, tree.Path(L"third\\a.tmp"));
+    EXPECT_EQ(analysis::DetailsLines(categories[2])[1], L"  " + tree.Path(L"third"));
 }
 
 TEST(AnalysisDetails, EmptyRootGivesABareIndentAndTheIncompleteLine) {

@@ -241,6 +241,33 @@ TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted
               L"Bereinigung abgebrochen.\nGelöschte Dateien: 32\nLogische Dateigröße: 32 B\nÜbersprungen/Fehler: 0");
 }
 
+// The kind decides, not the place: a recycle bin's record is emptied wherever it stands, and a folder's
+// record in the third place has its files deleted one by one.
+TEST(DeleteSelected, TheRecycleBinIsEmptiedWhereverItStandsAndAFolderInTheThirdPlaceIsDeleted) {
+    TempTree tree;
+    std::vector<CleanupCategory> categories = {Category(L"Papierkorb", 4096, 12), Category(L"leer", 0, 0),
+                                               FilledCategory(tree, L"third", 3)};
+    categories[0].Kind = records::CategoryKind::RecycleBin;
+    win::ScopedOverrides o;
+    int emptied = 0;
+    o->emptyRecycleBin = [&](HWND, DWORD) -> std::optional<HRESULT> {
+        ++emptied;
+        return S_OK;
+    };
+    RecordingHost host;
+    const CleanupSelection selection = SelectForCleanup(categories, {true, false, true});
+    EXPECT_EQ(selection.workTotal, 1u + 3);
+
+    CleanupOutcome outcome = DeleteSelected(categories, selection, host);
+
+    EXPECT_EQ(emptied, 1);
+    EXPECT_TRUE(outcome.recycleBinEmptied);
+    EXPECT_EQ(outcome.deletedCount, 3u);
+    EXPECT_EQ(outcome.workDone, 4u);
+    for (const ScannedFile& file : categories[2].Files)
+        EXPECT_FALSE(fixture::Exists(file.Path)) << testing::PrintToString(file.Path);
+}
+
 // An error raised while the third file is opened.
 struct DeletionError {
     const char* name;
