@@ -211,16 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
                     L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 1"}),
     fixture::CaseName{});
 
+// Stands in for the emptying of the recycle bin: answers success and counts the calls.
+class CountedEmptying {
+public:
+    CountedEmptying() {
+        overrides_->emptyRecycleBin = [this](HWND, DWORD) -> std::optional<HRESULT> {
+            ++calls;
+            return S_OK;
+        };
+    }
+    int calls = 0;
+
+private:
+    win::ScopedOverrides overrides_;
+};
+
 TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted) {
     TempTree tree;
     std::vector<CleanupCategory> categories = Catalogue(
         {FilledCategory(tree, L"first", 40), FilledCategory(tree, L"second", 5), Category(L"Papierkorb", 1, 1)});
-    win::ScopedOverrides o;
-    int emptied = 0;
-    o->emptyRecycleBin = [&](HWND, DWORD) -> std::optional<HRESULT> {
-        ++emptied;
-        return S_OK;
-    };
+    CountedEmptying emptying;
     RecordingHost host;
     host.cancelAtPump = 1;
 
@@ -229,7 +239,7 @@ TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted
     EXPECT_EQ(outcome.deletedCount, 32u);
     EXPECT_EQ(outcome.skippedCount, 0u);
     EXPECT_EQ(outcome.workDone, 32u);
-    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(emptying.calls, 0);
     for (size_t i = 0; i < 40; ++i)
         EXPECT_EQ(fixture::Exists(categories[0].Files[i].Path), i >= 32) << i;
     for (const ScannedFile& file : categories[1].Files)
@@ -248,19 +258,14 @@ TEST(DeleteSelected, TheRecycleBinIsEmptiedWhereverItStandsAndAFolderInTheThirdP
     std::vector<CleanupCategory> categories = {Category(L"Papierkorb", 4096, 12), Category(L"leer", 0, 0),
                                                FilledCategory(tree, L"third", 3)};
     categories[0].Kind = records::CategoryKind::RecycleBin;
-    win::ScopedOverrides o;
-    int emptied = 0;
-    o->emptyRecycleBin = [&](HWND, DWORD) -> std::optional<HRESULT> {
-        ++emptied;
-        return S_OK;
-    };
+    CountedEmptying emptying;
     RecordingHost host;
     const CleanupSelection selection = SelectForCleanup(categories, {true, false, true});
     EXPECT_EQ(selection.workTotal, 1u + 3);
 
     CleanupOutcome outcome = DeleteSelected(categories, selection, host);
 
-    EXPECT_EQ(emptied, 1);
+    EXPECT_EQ(emptying.calls, 1);
     EXPECT_TRUE(outcome.recycleBinEmptied);
     EXPECT_EQ(outcome.deletedCount, 3u);
     EXPECT_EQ(outcome.workDone, 4u);
