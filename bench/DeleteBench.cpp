@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-using analysis::ScannedFile;
 using cleanup::DeleteCapturedFile;
+using records::ScannedFile;
 
 namespace {
 

@@ -32,11 +32,11 @@ std::vector<finder::LargeFileHit> SearchedHits() {
     return hits;
 }
 
-analysis::CleanupCategory CapturedCategory() {
-    analysis::CleanupCategory category;
+records::CleanupCategory CapturedCategory() {
+    records::CleanupCategory category;
     category.Name = L"Temporäre Dateien";
     for (int i = 0; i < kCapturedFiles; ++i) {
-        analysis::ScannedFile file;
+        records::ScannedFile file;
         file.Path = L"C:\\Users\\Anwender\\AppData\\Local\\Temp\\Ordner " + std::to_wstring(i % 311) + L"\\datei" +
                     std::to_wstring(i) + L".tmp";
         file.Info.nFileSizeLow = static_cast<DWORD>(i * 37 % 100000);
@@ -83,7 +83,7 @@ void MeasureHitSort() {
 }
 
 void MeasureCapturedRows() {
-    const analysis::CleanupCategory category = CapturedCategory();
+    const records::CleanupCategory category = CapturedCategory();
     double build = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         const double start = Seconds();
@@ -114,7 +114,7 @@ void MeasureCapturedRows() {
 // The captured-files window of a 100,000-file category: from the menu's choice until it is shown and drawn.
 void MeasureCapturedWindow() {
     ui::App().Initialize();
-    const analysis::CleanupCategory category = CapturedCategory();
+    const records::CleanupCategory category = CapturedCategory();
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         double shownAt = 0;

@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
-using analysis::CleanupCategory;
-using analysis::ScannedFile;
 using fs::IsSafeLocalDirectory;
+using records::CleanupCategory;
+using records::ScannedFile;
 
 // Every heap allocation of this process is counted, so that the scan's peak can be read exactly.
 namespace {

@@ -1,6 +1,5 @@
 #include "analysis/AnalysisRun.h"
 
-#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 
@@ -11,8 +10,39 @@ namespace analysis {
 using fs::FormatSize;
 
 using fs::DecimalText;
+using records::CategoryKind;
+using records::CleanupCategory;
 
 static_assert(sizeof(SHQUERYRBINFO) == 24, "the recycle-bin query expects the 64-bit record");
+
+namespace {
+
+// Where the category's figures come from, as its details line names it.
+std::wstring PlaceText(const CleanupCategory& category) {
+    switch (category.Kind) {
+    case CategoryKind::RecycleBin:
+        return L"Papierkorb aller Laufwerke";
+    case CategoryKind::Tree:
+    case CategoryKind::ThumbnailsOnly:
+        return category.Path;
+    }
+    return category.Path;
+}
+
+// The recycle bin is queried as a whole; every other kind is the scanner's.
+void ExamineCategory(CleanupCategory& category, const CategorySteps& steps) {
+    switch (category.Kind) {
+    case CategoryKind::RecycleBin:
+        QueryRecycleBinCategory(category);
+        return;
+    case CategoryKind::Tree:
+    case CategoryKind::ThumbnailsOnly:
+        steps.scanCategory(category);
+        return;
+    }
+}
+
+} // namespace
 
 void QueryRecycleBinCategory(CleanupCategory& category) {
     SHQUERYRBINFO info{};
@@ -33,11 +63,11 @@ std::wstring StatusWord(const CleanupCategory& category, bool cancelRequested) {
     return L"Analysiert";
 }
 
-std::vector<std::wstring> DetailsLines(const CleanupCategory& category, int index) {
+std::vector<std::wstring> DetailsLines(const CleanupCategory& category) {
     std::vector<std::wstring> lines;
     lines.push_back(category.Name + L": " + FormatSize(category.TotalBytes) + L" / " + DecimalText(category.FileCount) +
                     L" Einträge");
-    lines.push_back(index == kRecycleBinIndex ? std::wstring(L"  Papierkorb aller Laufwerke") : L"  " + category.Path);
+    lines.push_back(L"  " + PlaceText(category));
     if (category.Incomplete)
         lines.push_back(L"  Nicht vollständig lesbar; übersprungen: " + DecimalText(category.SkippedCount));
     return lines;
@@ -62,16 +92,13 @@ void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& 
         host.ShowStatus(ScanningText(category));
         host.ProcessMessages();
         if (host.CancelRequested()) break; // this row keeps "--", "--", "Bereit"
-        if (index == kRecycleBinIndex)
-            QueryRecycleBinCategory(category);
-        else
-            steps.scanCategory(category);
+        ExamineCategory(category, steps);
         host.ShowProgress(index + 1);
         if (category.Incomplete) totals.someIncomplete = true;
         const std::wstring status = StatusWord(category, host.CancelRequested());
         totals.bytes += category.TotalBytes;
         steps.updateCategoryRow(index, status);
-        for (const std::wstring& line : DetailsLines(category, index))
+        for (const std::wstring& line : DetailsLines(category))
             host.AddDetailsLine(line);
     }
 }

@@ -9,6 +9,8 @@ namespace analysis {
 
 using fs::IsSafeLocalDirectory;
 using fs::JoinPath;
+using records::CategoryKind;
+using records::CleanupCategory;
 
 namespace {
 
@@ -48,7 +50,7 @@ void BuildCatalogue(const CatalogueBases& bases, const AddCategoryFunction& addC
     const std::wstring& local = bases.localAppData;
     addCategory(L"Benutzer: temporäre Dateien", JoinPath(local, L"Temp"));
     addCategory(L"Windows: temporäre Dateien", JoinPath(bases.windows, L"Temp"));
-    addCategory(L"Papierkorb", L"");
+    addCategory(L"Papierkorb", L"").Kind = CategoryKind::RecycleBin;
     addCategory(L"Windows-Fehlerberichte (Benutzer)", JoinPath(local, L"Microsoft\\Windows\\WER"));
     addCategory(L"Windows-Fehlerberichte (System)", JoinPath(bases.programData, L"Microsoft\\Windows\\WER"));
     addCategory(L"Absturzdateien (Benutzer)", JoinPath(local, L"CrashDumps"));
@@ -56,7 +58,8 @@ void BuildCatalogue(const CatalogueBases& bases, const AddCategoryFunction& addC
     addBrowserCacheCategories(L"Edge", JoinPath(local, L"Microsoft\\Edge\\User Data"));
     AddFirefoxCategories(JoinPath(local, L"Mozilla\\Firefox\\Profiles"), addCategory);
     addCategory(L"DirectX: Shader-Cache", JoinPath(local, L"D3DSCache"));
-    addCategory(L"Miniaturansichten-Cache", JoinPath(local, L"Microsoft\\Windows\\Explorer")).ThumbnailsOnly = true;
+    addCategory(L"Miniaturansichten-Cache", JoinPath(local, L"Microsoft\\Windows\\Explorer")).Kind =
+        CategoryKind::ThumbnailsOnly;
 }
 
 void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& userDataRoot,

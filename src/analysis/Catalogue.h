@@ -1,7 +1,7 @@
 #pragma once
 // The fixed list of places where disposable files collect, in the order of the rows of the cleanup tab.
 // The code here names categories and their roots only; it holds no records and no rows of its own.
-#include "analysis/CleanupCategory.h"
+#include "records/CleanupCategory.h"
 
 #include <functional>
 #include <string>
@@ -18,15 +18,16 @@ struct CatalogueBases {
 CatalogueBases ReadCatalogueBases();
 
 // Appends one fresh record together with its row and hands back the record just appended.
-using AddCategoryFunction = std::function<CleanupCategory&(const std::wstring& name, const std::wstring& root)>;
+using AddCategoryFunction =
+    std::function<records::CleanupCategory&(const std::wstring& name, const std::wstring& root)>;
 // Adds the three cache categories of every profile under a browser's user-data root.
 using AddBrowserFunction = std::function<void(const std::wstring& browser, const std::wstring& userDataRoot)>;
 
-// A record as the catalogue creates it: name and root set, counters zero, flags false, no files.
-CleanupCategory NewCategory(const std::wstring& name, const std::wstring& root);
+// A record as the catalogue creates it: name and root set, kind Tree, counters zero, flags false, no files.
+records::CleanupCategory NewCategory(const std::wstring& name, const std::wstring& root);
 
-// Builds the whole catalogue through the two steps, in row order; the recycle bin is always third and
-// only the last record captures thumbnail databases alone.
+// Builds the whole catalogue through the two steps, in row order, and sets the kind of the two records that
+// are no plain tree: the recycle bin, always third, and the thumbnail cache, always last.
 void BuildCatalogue(const CatalogueBases& bases, const AddCategoryFunction& addCategory,
                     const AddBrowserFunction& addBrowserCacheCategories);
 
@@ -38,6 +39,6 @@ void AddBrowserCacheCategories(const std::wstring& browser, const std::wstring& 
 void AddFirefoxCategories(const std::wstring& profilesRoot, const AddCategoryFunction& addCategory);
 
 // The catalogue as a plain list, built the same way as the window builds its records and rows.
-std::vector<CleanupCategory> BuildCategoryList(const CatalogueBases& bases);
+std::vector<records::CleanupCategory> BuildCategoryList(const CatalogueBases& bases);
 
 } // namespace analysis

@@ -6,6 +6,12 @@
 
 namespace analysis {
 
+using records::CleanupCategory;
+using records::LogicalSize;
+using records::ScannedFile;
+using records::SkippedEntry;
+using records::SkipReasonText;
+
 namespace {
 
 std::wstring CountText(size_t count, const wchar_t* one, const wchar_t* many) {

@@ -2,8 +2,8 @@
 // What one category's analysis captured and what it skipped, as rows for the two list windows: the rows
 // refer to the analysis's own records (nothing is copied, no file is touched), sorted by the column the user
 // clicks.
-#include "analysis/CleanupCategory.h"
 #include "fs/DisplayOrder.h"
+#include "records/CleanupCategory.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -20,9 +20,10 @@ enum class ListingColumn { Path, Size, Reason };
 class CategoryListing {
 public:
     // The captured files in the order the scan met them; columns "Pfad", "Größe".
-    static CategoryListing Captured(const CleanupCategory& category);
+    static CategoryListing Captured(const records::CleanupCategory& category);
     // The skipped entries in the order the scan met them; columns "Pfad", "Größe", "Grund".
-    static CategoryListing Skipped(const CleanupCategory& category, const std::vector<SkippedEntry>& skipped);
+    static CategoryListing Skipped(const records::CleanupCategory& category,
+                                   const std::vector<records::SkippedEntry>& skipped);
 
     // "Erfasste Dateien: <Name> – <n> Dateien, <size>" or "Übersprungene Einträge: <Name> – <n> Einträge,
     // <size>" (the sizes known of the skipped entries), singular for one.
@@ -49,7 +50,7 @@ private:
         const std::wstring* path = nullptr;
         std::uint64_t size = 0;
         bool sizeKnown = false;
-        const SkippedEntry* skipped = nullptr; // only in the skipped entries' window
+        const records::SkippedEntry* skipped = nullptr; // only in the skipped entries' window
     };
 
     CategoryListing() = default;

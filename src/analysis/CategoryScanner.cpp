@@ -16,6 +16,11 @@ namespace analysis {
 
 using fs::IsSafeLocalDirectory;
 using fs::JoinPath;
+using records::CategoryKind;
+using records::CleanupCategory;
+using records::LogicalSize;
+using records::RefusalOf;
+using records::SkipReason;
 
 namespace {
 
@@ -94,7 +99,7 @@ private:
     bool VisitEntry(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {
         const std::wstring name = entry.cFileName;
         if (fs::IsDotEntry(name)) return true;
-        if (category_.ThumbnailsOnly) {
+        if (category_.Kind == CategoryKind::ThumbnailsOnly) {
             // The thumbnail databases lie directly in the root: no folder is entered in this mode.
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
             if (!IsThumbnailDatabase(name)) return true;

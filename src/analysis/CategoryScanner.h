@@ -1,8 +1,8 @@
 #pragma once
 // Fills one category record from the file system: walks its root without following any link, captures
 // every file the cleanup may delete later with its file-information snapshot, and counts what it refuses.
-#include "analysis/CleanupCategory.h"
 #include "core/OperationHost.h"
+#include "records/CleanupCategory.h"
 
 namespace analysis {
 
@@ -10,6 +10,6 @@ namespace analysis {
 // every 128 classified entries, after a classified entry that ends 25 ms without a dispatch, and after every
 // listed folder; asks for a cancel request right after the dispatches that may raise it, before the walk and
 // between folders.
-void ScanCategory(CleanupCategory& category, core::OperationHost& host);
+void ScanCategory(records::CleanupCategory& category, core::OperationHost& host);
 
 } // namespace analysis

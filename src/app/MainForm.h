@@ -6,10 +6,10 @@
 // support defines (tests/app/FormHarness.h). A test that needs one of its own subsystem's private helpers
 // specialises TForm1Peer for a tag type of its own:
 //     template <> struct TForm1Peer<struct MyTag> { static void Helper(TForm1& f) { f.SomeHelper(); } };
-#include "analysis/CleanupCategory.h"
 #include "core/OperationHost.h"
 #include "finder/LargeFileSearch.h"
 #include "fs/DisplayOrder.h"
+#include "records/CleanupCategory.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/PageControl.h"
@@ -95,7 +95,7 @@ public:
 private:
     template <typename Tag> friend struct TForm1Peer;
 
-    std::vector<analysis::CleanupCategory> FCategories;
+    std::vector<records::CleanupCategory> FCategories;
     bool FBusy = false;
     bool FCancelRequested = false;
     bool FAnalysisComplete = false;
@@ -135,12 +135,12 @@ private:
     void BuildCatalogue();
     void AddCategory(const std::wstring& name, const std::wstring& path);
     void AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot);
-    void ScanCategory(analysis::CleanupCategory& category);
+    void ScanCategory(records::CleanupCategory& category);
     void UpdateCategoryRow(int row, const std::wstring& status);
     void UpdateSelectionSummary();
     // (analysis helpers below this line)
     // Appends a record with its row and hands back the record (the catalogue's way of adding a category).
-    std::function<analysis::CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
+    std::function<records::CleanupCategory&(const std::wstring& name, const std::wstring& path)> CategoryAdder();
     void RunAnalysisSteps(core::OperationHost& host);
     void SetAllTicks(bool ticked);
     // end of Analysis run

@@ -5,12 +5,11 @@
 #include "analysis/CategoryScanner.h"
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
-#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "ui/Application.h"
 
-using analysis::CleanupCategory;
 using fs::FormatSize;
+using records::CleanupCategory;
 
 namespace {
 

@@ -91,7 +91,8 @@ void TForm1::ResultsContextMenu(int row, POINT at) {
     if (FBusy || !RowAnalysed(row)) return;
     std::vector<ui::MenuItem> items;
     // The recycle bin is queried as a whole: it has no captured files of its own.
-    if (row != analysis::kRecycleBinIndex) items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …"});
+    if (records::CapturesFiles(FCategories[static_cast<size_t>(row)].Kind))
+        items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …"});
     items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …"});
     switch (ui::ShowPopupMenu({Handle(), at, items})) {
     case kShowCaptured:
@@ -104,13 +105,13 @@ void TForm1::ResultsContextMenu(int row, POINT at) {
 }
 
 void TForm1::ShowCapturedFiles(int row) {
-    if (FBusy || !RowAnalysed(row) || row == analysis::kRecycleBinIndex) return;
+    if (FBusy || !RowAnalysed(row) || !records::CapturesFiles(FCategories[static_cast<size_t>(row)].Kind)) return;
     ShowListing(analysis::CategoryListing::Captured(FCategories[static_cast<size_t>(row)]));
 }
 
 void TForm1::ShowSkippedEntries(int row) {
     if (FBusy || !RowAnalysed(row)) return;
-    const analysis::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
+    const records::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
     ShowListing(analysis::CategoryListing::Skipped(category, category.Skipped));
 }
 

@@ -4,17 +4,16 @@
 #include "cleanup/VerifiedDelete.h"
 #include "core/ErrorText.h"
 #include "fs/DispatchCadence.h"
-#include "fs/FileRules.h"
 #include "fs/FormatSize.h"
 #include "fs/WinOps.h"
 
 namespace cleanup {
 
-using analysis::CleanupCategory;
-using analysis::kRecycleBinIndex;
-using analysis::LogicalSize;
-using analysis::ScannedFile;
 using fs::FormatSize;
+using records::CategoryKind;
+using records::CleanupCategory;
+using records::LogicalSize;
+using records::ScannedFile;
 
 namespace {
 
@@ -74,10 +73,15 @@ void DeleteRows(const std::vector<CleanupCategory>& categories, const CleanupSel
         if (host.CancelRequested()) return;
         const CleanupCategory& category = categories[static_cast<size_t>(row)];
         host.ShowStatus(L"Bereinige: " + category.Name);
-        if (row == kRecycleBinIndex)
+        switch (category.Kind) {
+        case CategoryKind::RecycleBin:
             EmptyRecycleBin(host, outcome);
-        else
+            break;
+        case CategoryKind::Tree:
+        case CategoryKind::ThumbnailsOnly:
             DeleteFiles(category, host, outcome, selection.workTotal, cadence);
+            break;
+        }
         cadence.Restart();
         ShowProgressAndPump(host, outcome, selection.workTotal);
     }
@@ -95,7 +99,7 @@ CleanupSelection SelectForCleanup(const std::vector<CleanupCategory>& categories
         int row = static_cast<int>(i);
         selection.rows.push_back(row);
         selection.confirmation += category.Name + L": " + FormatSize(category.TotalBytes) + L"\n";
-        selection.workTotal += row == kRecycleBinIndex ? 1 : category.Files.size();
+        selection.workTotal += records::CapturesFiles(category.Kind) ? category.Files.size() : 1;
     }
     selection.confirmation += kClosingParagraph;
     return selection;

@@ -1,7 +1,7 @@
 #pragma once
 // The cleanup run without its window: which rows are cleaned, the confirmation, the deletion loop, the summary.
-#include "analysis/CleanupCategory.h"
 #include "core/OperationHost.h"
+#include "records/CleanupCategory.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -18,7 +18,7 @@ struct CleanupSelection {
 };
 
 // ticked[i] is the tick of row i; rows past its end count as not ticked.
-CleanupSelection SelectForCleanup(const std::vector<analysis::CleanupCategory>& categories,
+CleanupSelection SelectForCleanup(const std::vector<records::CleanupCategory>& categories,
                                   const std::vector<bool>& ticked);
 
 struct CleanupOutcome {
@@ -33,7 +33,7 @@ struct CleanupOutcome {
 // Deletes the captured files of the selected rows in row order and empties the recycle bin when its row
 // is selected. An error ends the loop early; its message lands in errorText and the counts so far stand.
 // The window owns the recycle bin's emptying (host.Owner()).
-CleanupOutcome DeleteSelected(const std::vector<analysis::CleanupCategory>& categories,
+CleanupOutcome DeleteSelected(const std::vector<records::CleanupCategory>& categories,
                               const CleanupSelection& selection, core::OperationHost& host);
 
 // Progress bar position (0..100) for the work done so far.

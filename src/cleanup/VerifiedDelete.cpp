@@ -1,13 +1,13 @@
 #include "cleanup/VerifiedDelete.h"
 
-#include "analysis/SkippedEntry.h"
 #include "fs/FileRules.h"
 #include "fs/OpenedAt.h"
 #include "fs/WinOps.h"
+#include "records/SkippedEntry.h"
 
 namespace cleanup {
 
-using analysis::ScannedFile;
+using records::ScannedFile;
 
 namespace {
 
@@ -54,7 +54,7 @@ bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) 
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
     // The scanner's refusal rule, on the fresh values.
-    if (analysis::RefusalOf(fresh)) return false;
+    if (records::RefusalOf(fresh)) return false;
     return IsSameFile(fresh, captured.Info) && fs::IsOpenedAt(file, captured.Path);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Deletion of a captured file only while it provably is still the file the analysis saw.
-#include "analysis/CleanupCategory.h"
 #include "fs/Handles.h"
+#include "records/CleanupCategory.h"
 
 #include <vector>
 
@@ -29,9 +29,9 @@ private:
 
 // Opens and checks every folder from the first level below the drive root down to the file's own folder.
 // On false, folders still holds what was opened so far; its destruction closes it.
-bool PinParentFolders(PinnedFolders& folders, const analysis::ScannedFile& file);
+bool PinParentFolders(PinnedFolders& folders, const records::ScannedFile& file);
 
 // True only when the file was still the captured one and has been deleted; false leaves it untouched.
-bool DeleteCapturedFile(const analysis::ScannedFile& file);
+bool DeleteCapturedFile(const records::ScannedFile& file);
 
 } // namespace cleanup

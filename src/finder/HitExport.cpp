@@ -2,7 +2,6 @@
 
 #include "fs/ErrorCodeText.h"
 #include "fs/FormatSize.h"
-#include "fs/FileRules.h"
 #include "fs/Utf8.h"
 #include "fs/WinOps.h"
 

@@ -1,6 +1,5 @@
 #include "fs/DispatchCadence.h"
 
-#include "fs/FileRules.h"
 #include "fs/WinOps.h"
 
 namespace fs {

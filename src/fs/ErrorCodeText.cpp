@@ -1,6 +1,6 @@
 #include "fs/ErrorCodeText.h"
 
-#include "fs/FileRules.h"
+#include "fs/FormatSize.h"
 
 namespace fs {
 

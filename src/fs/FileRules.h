@@ -1,9 +1,7 @@
 #pragma once
-// The rules that decide what the program may touch and how often its walks let the window breathe, each
-// named once, from the Windows names.
+// The rules that decide what the program may touch, each named once, from the Windows names.
 #include <windows.h>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace fs {
@@ -30,20 +28,6 @@ inline constexpr DWORD kSearchSkippedAttributes =
 // The listing's entries for the folder itself and its parent (exact, case-sensitive names).
 inline bool IsDotEntry(std::wstring_view name) {
     return name == L"." || name == L"..";
-}
-
-// Message dispatch by count: a walk or loop dispatches each time its count reaches a multiple of its interval.
-inline constexpr std::uint64_t kEntriesPerDispatch = 128;  // directory entries of the scanner and of the search
-inline constexpr std::uint64_t kWorkUnitsPerDispatch = 32; // files attempted (and the recycle bin) by the cleanup
-constexpr bool IsDispatchPoint(std::uint64_t count, std::uint64_t interval) {
-    return count % interval == 0;
-}
-// ... and by time: no message waits longer than this for the next dispatch, however slow the files are.
-inline constexpr std::uint64_t kDispatchPeriodMs = 25;
-
-// Counts as the user sees them: plain decimal, no grouping.
-inline std::wstring DecimalText(std::uint64_t count) {
-    return std::to_wstring(count);
 }
 
 } // namespace fs

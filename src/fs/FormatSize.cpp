@@ -1,7 +1,5 @@
 #include "fs/FormatSize.h"
 
-#include "fs/FileRules.h"
-
 #include <windows.h>
 #include <cmath>
 #include <cwchar>

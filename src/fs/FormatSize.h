@@ -1,9 +1,14 @@
 #pragma once
-// The text form of every byte count the user sees.
+// The text form of every count and byte count the user sees.
 #include <cstdint>
 #include <string>
 
 namespace fs {
+
+// Counts as the user sees them: plain decimal, no grouping.
+inline std::wstring DecimalText(std::uint64_t count) {
+    return std::to_wstring(count);
+}
 
 // "0 B" .. "1023 B", else two decimals with the largest reached unit of 1024: "1,13 KB", "476,31 GB".
 std::wstring FormatSize(std::uint64_t bytes);

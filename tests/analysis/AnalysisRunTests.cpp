@@ -5,19 +5,21 @@
 #include "fs/WinOps.h"
 #include "support/Profile.h"
 #include "support/RecordingHost.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
-using analysis::CleanupCategory;
-using analysis::kRecycleBinIndex;
 using fs::FormatSize;
 using fs::SetFormatSettings;
+using records::CleanupCategory;
 
 namespace {
 
 using analysis::AnalysisTotals;
+
+constexpr size_t kRecycleBin = 2; // the catalogue's third record
 
 struct Row {
     int row;
@@ -134,7 +136,7 @@ TEST_F(AnalysisRun, ShowsEveryCategoryWithItsRowDetailsAndTheFinalStatus) {
     EXPECT_EQ(recorder.totals.bytes, 1000u + 24 + 3 * 1024 * 1024 + 2048 + 4096);
     EXPECT_TRUE(recorder.totals.someIncomplete);
     EXPECT_EQ(analysis::FinalStatusText(false, recorder.totals), L"Analyse beendet. Erfasst: 3,01 MB (teilweise)");
-    EXPECT_TRUE(categories[kRecycleBinIndex].Files.empty());
+    EXPECT_TRUE(categories[kRecycleBin].Files.empty());
 }
 
 TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
@@ -188,22 +190,45 @@ TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
     fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL);
     FakeRecycleBin(overrides, E_FAIL, 999, 9);
     Run();
-    const CleanupCategory& bin = categories[kRecycleBinIndex];
+    const CleanupCategory& bin = categories[kRecycleBin];
     EXPECT_TRUE(bin.Incomplete);
     EXPECT_FALSE(bin.Missing);
     EXPECT_EQ(bin.TotalBytes + bin.FileCount + bin.SkippedCount, 0u);
     EXPECT_EQ(recorder.rows[2], (Row{2, L"0 B", L"0", L"Teilweise / nicht erreichbar"}));
-    EXPECT_EQ(analysis::DetailsLines(bin, kRecycleBinIndex),
+    EXPECT_EQ(analysis::DetailsLines(bin),
               (std::vector<std::wstring>{L"Papierkorb: 0 B / 0 Einträge", L"  Papierkorb aller Laufwerke",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));
     EXPECT_TRUE(recorder.totals.someIncomplete);
+}
+
+// The kind decides, not the place: a recycle bin's record is queried wherever it stands, and a folder's
+// record in the third place is scanned.
+TEST(AnalysisKinds, TheRecycleBinIsQueriedWhereverItStandsAndAFolderInTheThirdPlaceIsScanned) {
+    fixture::TempTree tree;
+    tree.File(L"third\\a.tmp", 10);
+    win::ScopedOverrides overrides;
+    FakeRecycleBin(overrides, S_OK, 4096, 2);
+    std::vector<CleanupCategory> categories = {analysis::NewCategory(L"Papierkorb", L""),
+                                               analysis::NewCategory(L"zweite", tree.Folder(L"second")),
+                                               analysis::NewCategory(L"dritte", tree.Folder(L"third"))};
+    categories[0].Kind = records::CategoryKind::RecycleBin;
+    Recorder recorder{categories};
+
+    recorder.Run();
+
+    EXPECT_EQ(categories[0].TotalBytes, 4096u);
+    EXPECT_EQ(categories[0].FileCount, 2u);
+    EXPECT_EQ(analysis::DetailsLines(categories[0])[1], L"  Papierkorb aller Laufwerke");
+    ASSERT_EQ(categories[2].Files.size(), 1u);
+    EXPECT_EQ(categories[2].Files[0].Path, tree.Path(L"third\\a.tmp"));
+    EXPECT_EQ(analysis::DetailsLines(categories[2])[1], L"  " + tree.Path(L"third"));
 }
 
 TEST(AnalysisDetails, EmptyRootGivesABareIndentAndTheIncompleteLine) {
     CleanupCategory category = analysis::NewCategory(L"DirectX: Shader-Cache", L"");
     fixture::RecordingHost host;
     analysis::ScanCategory(category, host);
-    EXPECT_EQ(analysis::DetailsLines(category, 9),
+    EXPECT_EQ(analysis::DetailsLines(category),
               (std::vector<std::wstring>{L"DirectX: Shader-Cache: 0 B / 0 Einträge", L"  ",
                                          L"  Nicht vollständig lesbar; übersprungen: 0"}));
     EXPECT_EQ(analysis::StatusWord(category, false), L"Teilweise / nicht erreichbar");

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-using analysis::CleanupCategory;
-using analysis::kRecycleBinIndex;
+using records::CategoryKind;
+using records::CleanupCategory;
 
 namespace {
 
@@ -17,6 +17,8 @@ using analysis::BuildCategoryList;
 using analysis::ReadCatalogueBases;
 
 using Row = std::pair<std::wstring, std::wstring>; // name, root
+
+constexpr size_t kRecycleBin = 2; // the third record in every build
 
 std::vector<Row> Rows(const std::vector<CleanupCategory>& categories) {
     std::vector<Row> rows;
@@ -73,12 +75,13 @@ TEST(Catalogue, WithoutBrowsersHasTheEightFixedRowsAndOnlyTheLastCapturesThumbna
     EXPECT_EQ(Rows(categories), expected);
     for (size_t i = 0; i < categories.size(); ++i) {
         const CleanupCategory& category = categories[i];
-        EXPECT_EQ(category.ThumbnailsOnly, i + 1 == categories.size()) << i;
+        EXPECT_EQ(category.Kind == CategoryKind::ThumbnailsOnly, i + 1 == categories.size()) << i;
+        EXPECT_EQ(category.Kind == CategoryKind::RecycleBin, i == kRecycleBin) << i;
         EXPECT_EQ(category.TotalBytes + category.FileCount + category.SkippedCount, 0u) << i;
         EXPECT_FALSE(category.Incomplete || category.Missing) << i;
         EXPECT_TRUE(category.Files.empty()) << i;
     }
-    EXPECT_EQ(categories[kRecycleBinIndex].Name, L"Papierkorb");
+    EXPECT_EQ(categories[kRecycleBin].Name, L"Papierkorb");
 }
 
 TEST(Catalogue, BrowserProfilesAreDefaultAndProfileFoldersOnlyInListingOrder) {

@@ -14,8 +14,8 @@
 namespace {
 
 using analysis::CategoryListing;
-using analysis::SkippedEntry;
-using analysis::SkipReason;
+using records::SkippedEntry;
+using records::SkipReason;
 
 // The sizes follow the regional decimal separator; the tests fix it to a comma.
 class GermanSizes : public ::testing::Test {
@@ -23,14 +23,14 @@ class GermanSizes : public ::testing::Test {
 };
 
 // Takes a real snapshot of each file, as the analysis does, in the order given.
-analysis::CleanupCategory CapturedCategory(const std::wstring& name, const std::vector<std::wstring>& paths) {
-    analysis::CleanupCategory category;
+records::CleanupCategory CapturedCategory(const std::wstring& name, const std::vector<std::wstring>& paths) {
+    records::CleanupCategory category;
     category.Name = name;
     for (const std::wstring& path : paths) {
         const win::OpenResult opened = win::CreateFile(path, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0x200000);
-        analysis::ScannedFile file{path, {}};
+        records::ScannedFile file{path, {}};
         EXPECT_TRUE(opened.file && win::GetFileInformation(opened.file, file.Info)) << testing::PrintToString(path);
-        category.TotalBytes += analysis::LogicalSize(file.Info);
+        category.TotalBytes += records::LogicalSize(file.Info);
         ++category.FileCount;
         category.Files.push_back(file);
     }
@@ -52,7 +52,7 @@ protected:
 TEST_F(CapturedListing, RowsAreTheCategorysFilesInTheirOrderWithCountAndTotalInTheCaption) {
     const std::vector<std::wstring> paths = {tree.File(L"datei10.tmp", 100), tree.File(L"sub\\Datei2.tmp", 1052),
                                              tree.File(L"leer.tmp", 0)};
-    const analysis::CleanupCategory category = CapturedCategory(L"Temporäre Dateien", paths);
+    const records::CleanupCategory category = CapturedCategory(L"Temporäre Dateien", paths);
     const CategoryListing listing = CategoryListing::Captured(category);
 
     EXPECT_EQ(listing.Caption(), L"Erfasste Dateien: Temporäre Dateien – 3 Dateien, 1,13 KB");
@@ -65,7 +65,7 @@ TEST_F(CapturedListing, RowsAreTheCategorysFilesInTheirOrderWithCountAndTotalInT
     for (size_t row = 0; row < listing.RowCount(); ++row) {
         EXPECT_EQ(listing.PathAt(row), category.Files[row].Path);
         EXPECT_EQ(listing.CellText(row, 0), category.Files[row].Path);
-        EXPECT_EQ(listing.CellText(row, 1), fs::FormatSize(analysis::LogicalSize(category.Files[row].Info)));
+        EXPECT_EQ(listing.CellText(row, 1), fs::FormatSize(records::LogicalSize(category.Files[row].Info)));
     }
     EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
     EXPECT_EQ(listing.CellText(0, 2), L"");
@@ -82,7 +82,7 @@ TEST_F(CapturedListing, OneFileAndNoFileReadInTheCaption) {
 TEST_F(CapturedListing, ClicksSortBySizeOrPathAndTheScanOrderComesBack) {
     const std::vector<std::wstring> paths = {tree.File(L"datei10.tmp", 300), tree.File(L"Datei2.tmp", 100),
                                              tree.File(L"datei1.tmp", 300), tree.File(L"Archiv\\z.tmp", 200)};
-    const analysis::CleanupCategory category = CapturedCategory(L"Temp", paths);
+    const records::CleanupCategory category = CapturedCategory(L"Temp", paths);
     CategoryListing listing = CategoryListing::Captured(category);
     auto names = [&] {
         std::vector<std::wstring> shown;
@@ -113,39 +113,10 @@ TEST_F(CapturedListing, ClicksSortBySizeOrPathAndTheScanOrderComesBack) {
     EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
 }
 
-struct ReasonCase {
-    const char* name;
-    SkipReason reason;
-    DWORD error;
-    const wchar_t* text;
-    friend std::ostream& operator<<(std::ostream& out, const ReasonCase& c) { return out << c.name; }
-};
-
-const ReasonCase kReasons[] = {
-    {"Link", SkipReason::Link, 0, L"Verknüpfung"},
-    {"ReadOnly", SkipReason::ReadOnly, 0, L"schreibgeschützt"},
-    {"SystemFile", SkipReason::SystemFile, 0, L"Systemdatei"},
-    {"SeveralHardLinks", SkipReason::SeveralHardLinks, 0, L"mehrere harte Links"},
-    {"NotAFile", SkipReason::NotAFile, 0, L"keine gewöhnliche Datei"},
-    {"Unreadable", SkipReason::Unreadable, ERROR_ACCESS_DENIED, L"nicht lesbar (Fehler 5)"},
-    {"UnreadableWithoutErrorCode", SkipReason::Unreadable, 0, L"nicht lesbar"},
-    {"FolderNotSafe", SkipReason::FolderNotSafe, 0, L"Ordner nicht sicher erreichbar"},
-    {"ListingBroken", SkipReason::ListingBroken, ERROR_NETNAME_DELETED, L"Liste abgebrochen (Fehler 64)"},
-};
-
-class SkipReasonText : public ::testing::TestWithParam<ReasonCase> {};
-
-TEST_P(SkipReasonText, SaysWhyInPlainWords) {
-    const SkippedEntry entry{L"T:\\x", GetParam().reason, GetParam().error, std::nullopt};
-    EXPECT_EQ(analysis::SkipReasonText(entry), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SkipReasonText, ::testing::ValuesIn(kReasons), fixture::CaseName{});
-
 using SkippedListing = GermanSizes;
 
 TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
-    analysis::CleanupCategory category;
+    records::CleanupCategory category;
     category.Name = L"Temp";
     const std::vector<SkippedEntry> skipped = {
         {L"T:\\Temp\\verknüpft", SkipReason::Link, 0, std::nullopt},
@@ -184,49 +155,11 @@ TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
 }
 
 TEST_F(SkippedListing, OneEntryReadInTheCaption) {
-    analysis::CleanupCategory category;
+    records::CleanupCategory category;
     category.Name = L"Papierkorb";
     const std::vector<SkippedEntry> one = {{L"T:\\a", SkipReason::FolderNotSafe, 0, std::nullopt}};
     EXPECT_EQ(CategoryListing::Skipped(category, one).Caption(),
               L"Übersprungene Einträge: Papierkorb – 1 Eintrag, 0 B");
-}
-
-BY_HANDLE_FILE_INFORMATION Information(DWORD attributes, DWORD links) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    info.dwFileAttributes = attributes;
-    info.nNumberOfLinks = links;
-    return info;
-}
-
-TEST(RefusalOf, NamesTheFirstReasonThatRefusesACapture) {
-    EXPECT_EQ(analysis::RefusalOf(Information(FILE_ATTRIBUTE_ARCHIVE, 1)), std::nullopt);
-    EXPECT_EQ(analysis::RefusalOf(Information(FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY, 1)),
-              SkipReason::Link);
-    EXPECT_EQ(analysis::RefusalOf(Information(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM, 2)),
-              SkipReason::ReadOnly);
-    EXPECT_EQ(analysis::RefusalOf(Information(FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN, 1)),
-              SkipReason::SystemFile);
-    EXPECT_EQ(analysis::RefusalOf(Information(0, 2)), SkipReason::SeveralHardLinks);
-    EXPECT_EQ(analysis::RefusalOf(Information(FILE_ATTRIBUTE_DIRECTORY, 1)), SkipReason::NotAFile);
-    EXPECT_EQ(analysis::RefusalOf(Information(0, 0)), SkipReason::NotAFile);
-}
-
-// Refuses exactly what the scanner refuses: any of read-only, system, directory, reparse point, or a link
-// count other than one; hidden, archive and the like never refuse.
-TEST(RefusalOf, RefusesExactlyTheAttributesOfTheMaskAndLinkCountsOtherThanOne) {
-    const DWORD bits[] = {FILE_ATTRIBUTE_READONLY,      FILE_ATTRIBUTE_HIDDEN,  FILE_ATTRIBUTE_SYSTEM,
-                          FILE_ATTRIBUTE_DIRECTORY,     FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_TEMPORARY,
-                          FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_OFFLINE, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED};
-    for (unsigned combination = 0; combination < (1u << std::size(bits)); ++combination) {
-        DWORD attributes = 0;
-        for (size_t i = 0; i < std::size(bits); ++i)
-            if (combination & (1u << i)) attributes |= bits[i];
-        for (DWORD links : {0u, 1u, 2u, 5u}) {
-            const bool refused = (attributes & 0x415) != 0 || links != 1;
-            EXPECT_EQ(analysis::RefusalOf(Information(attributes, links)).has_value(), refused)
-                << std::hex << attributes << " links " << links;
-        }
-    }
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using fixture::TempTree;
 constexpr int kRunawayDispatches = 200;
 
 struct Scanned {
-    analysis::CleanupCategory category;
+    records::CleanupCategory category;
     int dispatches = 0;
     std::vector<std::wstring> paths;
 };
@@ -34,7 +34,7 @@ Scanned Scan(const std::wstring& root) {
     fixture::RecordingHost host;
     host.onPump = [&] { host.cancel = ++scanned.dispatches > kRunawayDispatches; };
     analysis::ScanCategory(scanned.category, host);
-    for (const analysis::ScannedFile& file : scanned.category.Files)
+    for (const records::ScannedFile& file : scanned.category.Files)
         scanned.paths.push_back(file.Path);
     std::sort(scanned.paths.begin(), scanned.paths.end());
     return scanned;
@@ -121,7 +121,7 @@ TEST(HostileEntry, CatalogueIgnoresBrowserAndFirefoxProfileFoldersWithHostileNam
         LinuxFolder(firefox, name);
 
     std::vector<std::wstring> names;
-    for (const analysis::CleanupCategory& category : analysis::BuildCategoryList(analysis::ReadCatalogueBases()))
+    for (const records::CleanupCategory& category : analysis::BuildCategoryList(analysis::ReadCatalogueBases()))
         names.push_back(category.Name);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Benutzer: temporäre Dateien", L"Windows: temporäre Dateien",
                                                 L"Papierkorb", L"Windows-Fehlerberichte (Benutzer)",

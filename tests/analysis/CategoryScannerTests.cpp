@@ -16,8 +16,8 @@
 #include <new>
 #include <ostream>
 
-using analysis::CleanupCategory;
-using analysis::ScannedFile;
+using records::CleanupCategory;
+using records::ScannedFile;
 
 namespace {
 

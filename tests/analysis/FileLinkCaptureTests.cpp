@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-using analysis::CleanupCategory;
-using analysis::SkipReason;
+using records::CleanupCategory;
+using records::SkipReason;
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
 
     static std::vector<std::wstring> Paths(const CleanupCategory& category) {
         std::vector<std::wstring> paths;
-        for (const analysis::ScannedFile& file : category.Files)
+        for (const records::ScannedFile& file : category.Files)
             paths.push_back(file.Path);
         std::sort(paths.begin(), paths.end());
         return paths;

@@ -2,8 +2,8 @@
 // What the scanner's tests share: one category scanned from a root through a recording host, and the check
 // that a test leaves no handle of the operations layer open.
 #include "analysis/CategoryScanner.h"
-#include "analysis/CleanupCategory.h"
 #include "fs/WinOps.h"
+#include "records/CleanupCategory.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +12,17 @@
 
 namespace fixture {
 
-inline analysis::CleanupCategory ScanRoot(const std::wstring& root, core::OperationHost& host,
-                                          bool thumbnailsOnly = false) {
-    analysis::CleanupCategory category;
+inline records::CleanupCategory ScanRoot(const std::wstring& root, core::OperationHost& host,
+                                         bool thumbnailsOnly = false) {
+    records::CleanupCategory category;
     category.Name = L"Test";
     category.Path = root;
-    category.ThumbnailsOnly = thumbnailsOnly;
+    category.Kind = thumbnailsOnly ? records::CategoryKind::ThumbnailsOnly : records::CategoryKind::Tree;
     analysis::ScanCategory(category, host);
     return category;
 }
 
-inline analysis::CleanupCategory ScanRoot(const std::wstring& root, bool thumbnailsOnly = false) {
+inline records::CleanupCategory ScanRoot(const std::wstring& root, bool thumbnailsOnly = false) {
     RecordingHost host;
     return ScanRoot(root, host, thumbnailsOnly);
 }

@@ -17,8 +17,8 @@
 #include <tuple>
 #include <vector>
 
-using analysis::CleanupCategory;
-using analysis::SkippedEntry;
+using records::CleanupCategory;
+using records::SkippedEntry;
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<Record> Records(const CleanupCategory& category, bool sorted = true)
     for (const SkippedEntry& entry : category.Skipped) {
         const bool below = entry.Path.starts_with(category.Path + L"\\");
         records.push_back({below ? entry.Path.substr(category.Path.size() + 1) : L"<" + entry.Path + L">",
-                           analysis::SkipReasonText(entry), entry.Size});
+                           records::SkipReasonText(entry), entry.Size});
     }
     if (sorted) std::sort(records.begin(), records.end());
     return records;

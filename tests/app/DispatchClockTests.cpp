@@ -61,13 +61,13 @@ public:
     std::uint64_t ItemsDone() const override { return category_.FileCount; }
 
 private:
-    analysis::CleanupCategory category_;
+    records::CleanupCategory category_;
 };
 
 class SlowCleanup : public SlowOperation {
 public:
     explicit SlowCleanup(ULONGLONG step) : SlowOperation(step) {
-        analysis::CleanupCategory category;
+        records::CleanupCategory category;
         category.Name = L"Benutzer: temporäre Dateien";
         for (const std::wstring& file : Files())
             category.Files.push_back(fixture::Capture(file));
@@ -86,7 +86,7 @@ public:
     std::uint64_t ItemsDone() const override { return deleted_; }
 
 private:
-    std::vector<analysis::CleanupCategory> categories_;
+    std::vector<records::CleanupCategory> categories_;
     std::uint64_t deleted_ = 0;
 };
 

@@ -117,10 +117,10 @@ TEST_F(EntryListWindows, CapturedFilesWindowListsTheCategorysFilesAndClosesWithE
     ASSERT_EQ(seen.size(), 1u);
     const Seen& s = seen[0];
     // The list equals the category's Files, in the order the scan met them.
-    const analysis::CleanupCategory& category = Peer::Categories(Form())[kUserTemp];
+    const records::CleanupCategory& category = Peer::Categories(Form())[kUserTemp];
     Rows expected;
-    for (const analysis::ScannedFile& file : category.Files)
-        expected.push_back({file.Path, fs::FormatSize(analysis::LogicalSize(file.Info))});
+    for (const records::ScannedFile& file : category.Files)
+        expected.push_back({file.Path, fs::FormatSize(records::LogicalSize(file.Info))});
     EXPECT_EQ(s.rows, expected);
     EXPECT_EQ(s.rows.size(), 3u);
     EXPECT_EQ(s.caption, L"Erfasste Dateien: Benutzer: temporäre Dateien – 3 Dateien, 5,86 KB");
@@ -226,16 +226,16 @@ TEST_F(EntryListWindows, SkippedEntriesWindowNamesEachSkipWithItsReason) {
     EXPECT_EQ(seen[0].columns, (std::vector<std::wstring>{L"Pfad", L"Größe", L"Grund"}));
     EXPECT_EQ(seen[0].rows, (Rows{{readOnly, L"10 B", L"schreibgeschützt"}}));
     // The link in the user's temp folder is a skip, never a captured file; every row is one of the records.
-    const analysis::CleanupCategory& category = Peer::Categories(Form())[kUserTemp];
+    const records::CleanupCategory& category = Peer::Categories(Form())[kUserTemp];
     Rows expected;
-    for (const analysis::SkippedEntry& entry : category.Skipped)
+    for (const records::SkippedEntry& entry : category.Skipped)
         expected.push_back(
-            {entry.Path, entry.Size ? fs::FormatSize(*entry.Size) : L"", analysis::SkipReasonText(entry)});
+            {entry.Path, entry.Size ? fs::FormatSize(*entry.Size) : L"", records::SkipReasonText(entry)});
     EXPECT_EQ(seen[1].rows, expected);
     ASSERT_EQ(seen[1].rows.size(), 1u);
     EXPECT_EQ(seen[1].rows[0][0], link);
     EXPECT_EQ(seen[1].rows[0][2], L"Verknüpfung");
     EXPECT_EQ(category.SkippedCount, 1u);
-    for (const analysis::ScannedFile& file : category.Files)
+    for (const records::ScannedFile& file : category.Files)
         EXPECT_NE(file.Path, link);
 }

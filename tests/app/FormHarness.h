@@ -25,7 +25,7 @@
 // Read access to TForm1's private state for tests, and the few private steps they call. Specialise it for a
 // tag of your own to reach further private helpers: template <> struct TForm1Peer<struct MyTag> { ... };
 template <typename Tag> struct TForm1Peer {
-    static std::vector<analysis::CleanupCategory>& Categories(TForm1& f) { return f.FCategories; }
+    static std::vector<records::CleanupCategory>& Categories(TForm1& f) { return f.FCategories; }
     static bool Busy(const TForm1& f) { return f.FBusy; }
     static bool CancelRequested(const TForm1& f) { return f.FCancelRequested; }
     static bool AnalysisComplete(const TForm1& f) { return f.FAnalysisComplete; }

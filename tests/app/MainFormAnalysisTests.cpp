@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-using analysis::CleanupCategory;
 using fs::FormatSize;
+using records::CleanupCategory;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <map>
 
-using analysis::CleanupCategory;
-using analysis::ScannedFile;
+using records::CleanupCategory;
+using records::ScannedFile;
 
 namespace {
 

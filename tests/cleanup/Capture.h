@@ -1,14 +1,14 @@
 #pragma once
 // Captures a file as the analysis does: its path and the information read through a handle on it.
-#include "analysis/CleanupCategory.h"
 #include "fs/WinOps.h"
+#include "records/CleanupCategory.h"
 
 #include <string>
 
 namespace fixture {
 
-inline analysis::ScannedFile Capture(const std::wstring& path) {
-    analysis::ScannedFile file;
+inline records::ScannedFile Capture(const std::wstring& path) {
+    records::ScannedFile file;
     file.Path = path;
     win::OpenResult opened =
         win::CreateFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -17,8 +17,6 @@
 #include <ostream>
 #include <stdexcept>
 
-using analysis::CleanupCategory;
-using analysis::ScannedFile;
 using cleanup::CleanupOutcome;
 using cleanup::CleanupSelection;
 using cleanup::ComposeCleanupSummary;
@@ -29,6 +27,8 @@ using cleanup::WithLogLine;
 using fs::CurrentFormatSettings;
 using fs::FormatSettings;
 using fs::SetFormatSettings;
+using records::CleanupCategory;
+using records::ScannedFile;
 
 namespace {
 
@@ -74,15 +74,16 @@ CleanupCategory FilledCategory(const TempTree& tree, const std::wstring& name, i
 std::vector<CleanupCategory> Catalogue(std::vector<CleanupCategory> rows) {
     while (rows.size() < 3)
         rows.push_back(Category(L"leer", 0, 0));
+    rows[2].Kind = records::CategoryKind::RecycleBin;
     return rows;
 }
 
 TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit) {
     fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
-    std::vector<CleanupCategory> categories = {
-        Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
-        Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
-        Category(L"Miniaturansichten", 100, 3)};
+    std::vector<CleanupCategory> categories =
+        Catalogue({Category(L"Benutzer: temporäre Dateien", 1536, 2), Category(L"Windows: temporäre Dateien", 10, 1),
+                   Category(L"Papierkorb", 5 * 1024 * 1024, 7), Category(L"Fehlerberichte", 0, 0),
+                   Category(L"Miniaturansichten", 100, 3)});
     categories[0].Files.resize(2);
     categories[1].Files.resize(1);
     categories[4].Files.resize(3);
@@ -100,8 +101,8 @@ TEST(SelectForCleanup, ListsTickedRowsWithEntriesAndCountsTheRecycleBinAsOneUnit
 }
 
 TEST(SelectForCleanup, NothingTickedOrOnlyEmptyRowsTickedSelectsNothing) {
-    std::vector<CleanupCategory> categories = {Category(L"a", 0, 0), Category(L"b", 5, 1),
-                                               Category(L"Papierkorb", 0, 0)};
+    std::vector<CleanupCategory> categories =
+        Catalogue({Category(L"a", 0, 0), Category(L"b", 5, 1), Category(L"Papierkorb", 0, 0)});
     EXPECT_TRUE(SelectForCleanup(categories, {false, false, false}).rows.empty());
     EXPECT_TRUE(SelectForCleanup(categories, {true, false, true}).rows.empty());
     EXPECT_TRUE(SelectForCleanup(categories, {}).rows.empty());
@@ -210,16 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
                     L"Bereinigung beendet.\nGelöschte Dateien: 0\nLogische Dateigröße: 0 B\nÜbersprungen/Fehler: 1"}),
     fixture::CaseName{});
 
+// Stands in for the emptying of the recycle bin: answers success and counts the calls.
+class CountedEmptying {
+public:
+    CountedEmptying() {
+        overrides_->emptyRecycleBin = [this](HWND, DWORD) -> std::optional<HRESULT> {
+            ++calls;
+            return S_OK;
+        };
+    }
+    int calls = 0;
+
+private:
+    win::ScopedOverrides overrides_;
+};
+
 TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted) {
     TempTree tree;
     std::vector<CleanupCategory> categories = Catalogue(
         {FilledCategory(tree, L"first", 40), FilledCategory(tree, L"second", 5), Category(L"Papierkorb", 1, 1)});
-    win::ScopedOverrides o;
-    int emptied = 0;
-    o->emptyRecycleBin = [&](HWND, DWORD) -> std::optional<HRESULT> {
-        ++emptied;
-        return S_OK;
-    };
+    CountedEmptying emptying;
     RecordingHost host;
     host.cancelAtPump = 1;
 
@@ -228,7 +239,7 @@ TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted
     EXPECT_EQ(outcome.deletedCount, 32u);
     EXPECT_EQ(outcome.skippedCount, 0u);
     EXPECT_EQ(outcome.workDone, 32u);
-    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(emptying.calls, 0);
     for (size_t i = 0; i < 40; ++i)
         EXPECT_EQ(fixture::Exists(categories[0].Files[i].Path), i >= 32) << i;
     for (const ScannedFile& file : categories[1].Files)
@@ -238,6 +249,28 @@ TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted
     EXPECT_EQ(std::count(host.events.begin(), host.events.end(), L"status Bereinige: second"), 0);
     EXPECT_EQ(ComposeCleanupSummary(outcome, host.cancel),
               L"Bereinigung abgebrochen.\nGelöschte Dateien: 32\nLogische Dateigröße: 32 B\nÜbersprungen/Fehler: 0");
+}
+
+// The kind decides, not the place: a recycle bin's record is emptied wherever it stands, and a folder's
+// record in the third place has its files deleted one by one.
+TEST(DeleteSelected, TheRecycleBinIsEmptiedWhereverItStandsAndAFolderInTheThirdPlaceIsDeleted) {
+    TempTree tree;
+    std::vector<CleanupCategory> categories = {Category(L"Papierkorb", 4096, 12), Category(L"leer", 0, 0),
+                                               FilledCategory(tree, L"third", 3)};
+    categories[0].Kind = records::CategoryKind::RecycleBin;
+    CountedEmptying emptying;
+    RecordingHost host;
+    const CleanupSelection selection = SelectForCleanup(categories, {true, false, true});
+    EXPECT_EQ(selection.workTotal, 1u + 3);
+
+    CleanupOutcome outcome = DeleteSelected(categories, selection, host);
+
+    EXPECT_EQ(emptying.calls, 1);
+    EXPECT_TRUE(outcome.recycleBinEmptied);
+    EXPECT_EQ(outcome.deletedCount, 3u);
+    EXPECT_EQ(outcome.workDone, 4u);
+    for (const ScannedFile& file : categories[2].Files)
+        EXPECT_FALSE(fixture::Exists(file.Path)) << testing::PrintToString(file.Path);
 }
 
 // An error raised while the third file is opened.

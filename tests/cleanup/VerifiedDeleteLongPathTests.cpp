@@ -11,8 +11,8 @@ namespace {
 
 using fixture::TempTree;
 
-analysis::CleanupCategory Scan(const std::wstring& root) {
-    analysis::CleanupCategory category;
+records::CleanupCategory Scan(const std::wstring& root) {
+    records::CleanupCategory category;
     category.Name = L"Test";
     category.Path = root;
     fixture::RecordingHost host;
@@ -26,7 +26,7 @@ TEST(LongPath, FileCapturedBelowAPathLongerThanMaxPathIsDeleted) {
     const std::wstring root = tree.Folder(L"Temp");
     const std::wstring path = tree.Path(L"Temp\\" + fixture::LinuxDeepChain(root, "deep"));
     ASSERT_GT(path.size(), size_t{MAX_PATH});
-    analysis::CleanupCategory category = Scan(root);
+    records::CleanupCategory category = Scan(root);
     ASSERT_EQ(category.Files.size(), 1u);
     ASSERT_EQ(category.Files[0].Path, path);
     long handlesBefore = win::OpenHandleCount();
@@ -42,7 +42,7 @@ TEST(LongPath, CapturedFileReachedThroughALinkedFolderSinceIsLeftInPlace) {
     TempTree tree;
     const std::wstring root = tree.Folder(L"Temp");
     const std::wstring path = tree.Path(L"Temp\\" + fixture::LinuxDeepChain(root, "deep"));
-    analysis::CleanupCategory category = Scan(root);
+    records::CleanupCategory category = Scan(root);
     ASSERT_EQ(category.Files.size(), 1u);
     ASSERT_TRUE(fixture::RunShell("/bin/mv " + fixture::ShellQuote(fixture::UnixPath(tree.Path(L"Temp\\deep"))) + " " +
                                   fixture::ShellQuote(fixture::UnixPath(tree.Path(L"moved")))));

@@ -11,9 +11,9 @@
 #include <ostream>
 #include <vector>
 
-using analysis::ScannedFile;
 using cleanup::DeleteCapturedFile;
 using cleanup::PinnedFolders;
+using records::ScannedFile;
 
 namespace {
 

@@ -1,13 +1,14 @@
 #pragma once
-// One cleanup category: its definition (name, root folder, capture mode) and its latest analysis result.
-#include "analysis/SkippedEntry.h"
+// One cleanup category: its definition (name, root folder, kind) and its latest analysis result.
+#include "records/CategoryKind.h"
+#include "records/SkippedEntry.h"
 
 #include <windows.h>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace analysis {
+namespace records {
 
 // A captured file: its full path and the file-information snapshot taken through a handle on it.
 struct ScannedFile {
@@ -26,14 +27,11 @@ struct CleanupCategory {
     std::uint64_t FileCount = 0;
     std::uint64_t SkippedCount = 0;
     bool Incomplete = false;
-    bool ThumbnailsOnly = false;
+    CategoryKind Kind = CategoryKind::Tree;
     bool Missing = false;
     std::vector<ScannedFile> Files;
     // Every entry counted in SkippedCount, in the order the scan met them; it lives and goes with the record.
     std::vector<SkippedEntry> Skipped;
 };
 
-// The recycle bin is always the third category; the analysis and the cleanup know it by this position alone.
-inline constexpr int kRecycleBinIndex = 2;
-
-} // namespace analysis
+} // namespace records

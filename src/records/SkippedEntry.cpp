@@ -1,9 +1,8 @@
-#include "analysis/SkippedEntry.h"
+#include "records/SkippedEntry.h"
 
 #include "fs/ErrorCodeText.h"
-#include "fs/FileRules.h"
 
-namespace analysis {
+namespace records {
 
 std::wstring SkipReasonText(const SkippedEntry& entry) {
     switch (entry.Reason) {
@@ -39,4 +38,4 @@ std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return std::nullopt;
 }
 
-} // namespace analysis
+} // namespace records

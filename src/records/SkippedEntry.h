@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace analysis {
+namespace records {
 
 // Why the scanner counted an entry as a skip.
 enum class SkipReason {
@@ -38,4 +38,4 @@ std::wstring SkipReasonText(const SkippedEntry& entry);
 // directory, reparse point, and exactly one link).
 std::optional<SkipReason> RefusalOf(const BY_HANDLE_FILE_INFORMATION& info);
 
-} // namespace analysis
+} // namespace records
