@@ -3,7 +3,7 @@
 // that a test leaves no handle of the operations layer open.
 #include "analysis/CategoryScanner.h"
 #include "analysis/CleanupCategory.h"
-#include "fs/WinOps.h"
+#include "support/OpenHandles.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,5 @@ inline analysis::CleanupCategory ScanRoot(const std::wstring& root, bool thumbna
     RecordingHost host;
     return ScanRoot(root, host, thumbnailsOnly);
 }
-
-// A fixture member, declared last so that it checks after the test body and before the tree goes.
-class NoHandleLeftOpen {
-public:
-    ~NoHandleLeftOpen() { EXPECT_EQ(win::OpenHandleCount(), before_) << "a handle was left open"; }
-
-private:
-    long before_ = win::OpenHandleCount();
-};
 
 } // namespace fixture
