@@ -25,8 +25,8 @@ private:
     long before_ = win::OpenHandleCount();
 };
 
-// As a fixture member, declared last, it checks after the test body and before the tree goes; as a local, when
-// the test's block ends, before the locals made ahead of it go.
+// Checks when it goes. As a fixture member declared last it checks after the test body, before the tree goes; as
+// a local, at the end of its block, after all that the test did behind it (OpenHandles checks at an earlier step).
 class NoHandleLeftOpen {
 public:
     NoHandleLeftOpen() = default;
