@@ -90,10 +90,7 @@ void EntryListWindow::ShowModal() {
             break;
         }
         if (got < 0) break;
-        if (!TranslateModal(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        ui::Deliver(message, [this](MSG& m) { return TranslateModal(m); });
     }
     if (owner_) {
         EnableWindow(owner_, TRUE);

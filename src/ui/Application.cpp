@@ -64,10 +64,7 @@ void Application::Run() {
     MSG message;
     while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
         SettleFocus();
-        if (!TranslateKeyboard(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        Deliver(message, [this](MSG& m) { return TranslateKeyboard(m); });
         SettleFocus();
     }
     running_ = false;
@@ -89,10 +86,7 @@ void Application::ProcessMessages() {
             break;
         }
         SettleFocus();
-        if (!TranslateKeyboard(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        Deliver(message, [this](MSG& m) { return TranslateKeyboard(m); });
     }
     // Inside an operation: a start button that disabled itself hands the focus to its cancel button here.
     SettleFocus();

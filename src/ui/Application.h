@@ -84,6 +84,14 @@ void ShowMessage(const std::wstring& text);
 // Every box goes through here (the hook, else MessageBoxW).
 int ShowMessageBox(const MessageBoxRequest& request);
 
+// One message of a message loop: the window's own keys take it first (true when they consumed it); otherwise
+// it is translated and dispatched.
+template <typename OwnKeys> void Deliver(MSG& message, OwnKeys&& ownKeys) {
+    if (std::forward<OwnKeys>(ownKeys)(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 // Runs an event handler; an exception that escapes it is shown by the application object and the program goes on.
 template <typename F> void Guarded(F&& handler) {
     try {

@@ -2,8 +2,8 @@
 // What the scanner's tests share: one category scanned from a root through a recording host, and the check
 // that a test leaves no handle of the operations layer open.
 #include "analysis/CategoryScanner.h"
-#include "fs/WinOps.h"
 #include "records/CleanupCategory.h"
+#include "support/OpenHandles.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,5 @@ inline records::CleanupCategory ScanRoot(const std::wstring& root, bool thumbnai
     RecordingHost host;
     return ScanRoot(root, host, thumbnailsOnly);
 }
-
-// A fixture member, declared last so that it checks after the test body and before the tree goes.
-class NoHandleLeftOpen {
-public:
-    ~NoHandleLeftOpen() { EXPECT_EQ(win::OpenHandleCount(), before_) << "a handle was left open"; }
-
-private:
-    long before_ = win::OpenHandleCount();
-};
 
 } // namespace fixture

@@ -65,17 +65,7 @@ protected:
 
     // The menu of a category row from the keyboard (Shift+F10 / Menu key on the selected row); picks the item.
     void MenuOnRow(int row, const std::wstring& pick) {
-        ui::ScopedPopupMenuHook hook([&](const ui::PopupMenuRequest& request) {
-            EXPECT_EQ(request.owner, Form().Handle());
-            std::vector<std::wstring> items;
-            int id = 0;
-            for (const ui::MenuItem& item : request.items) {
-                items.push_back(item.text);
-                if (item.text == pick) id = item.id;
-            }
-            menus.push_back(items);
-            return id;
-        });
+        ui::ScopedPopupMenuHook hook = harness->PickFromMenu(pick, menus);
         FormHarness::Select(Form().Results, row);
         SendMessageW(Form().Results.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form().Results.Handle()),
                      MAKELPARAM(-1, -1));

@@ -121,19 +121,7 @@ protected:
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
     // The menu's answer: the item with this text (none when empty).
-    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text) {
-        return ui::ScopedPopupMenuHook([this, text](const ui::PopupMenuRequest& request) {
-            EXPECT_EQ(request.owner, Form().Handle());
-            std::vector<std::wstring> items;
-            int id = 0;
-            for (const ui::MenuItem& item : request.items) {
-                items.push_back(item.text);
-                if (item.text == text) id = item.id;
-            }
-            menus_.push_back(items);
-            return id;
-        });
-    }
+    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text) { return H().PickFromMenu(std::move(text), menus_); }
 
     fixture::ClearedDrive drive_{fixture::kWindowDrive};
     fixture::TempTree tree_{fixture::kWindowDrive};

@@ -3,6 +3,7 @@
 #include "fs/WinOps.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 FormHarness::FormHarness(bool shown) {
     hook_ = std::make_unique<ui::ScopedMessageBoxHook>([this](const ui::MessageBoxRequest& r) { return Answer(r); });
@@ -49,6 +50,20 @@ std::vector<std::wstring> FormHarness::BoxTexts() const {
     for (const auto& box : boxes_)
         texts.push_back(box.text);
     return texts;
+}
+
+ui::ScopedPopupMenuHook FormHarness::PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus) {
+    return ui::ScopedPopupMenuHook([this, text, &menus](const ui::PopupMenuRequest& request) {
+        EXPECT_EQ(request.owner, form_->Handle());
+        std::vector<std::wstring> items;
+        int id = 0;
+        for (const ui::MenuItem& item : request.items) {
+            items.push_back(item.text);
+            if (item.text == text) id = item.id;
+        }
+        menus.push_back(items);
+        return id;
+    });
 }
 
 bool FormHarness::Click(ui::Button& button) {

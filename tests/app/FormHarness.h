@@ -7,6 +7,7 @@
 //     h.AnswerNext(IDYES);                    // the next box gets Yes; unqueued boxes get their default button
 //     h.Click(h.Form().AdminButton);          // a real BM_CLICK (nothing happens while the button is disabled)
 //     ASSERT_EQ(h.Boxes().size(), 1u);        // text, caption, flags and owner of every box shown
+//     auto menu = h.PickFromMenu(L"Pfad kopieren", menus);   // context menus answered with that item
 //     h.DuringAnalysis([&] { ... });          // runs inside a real (cheap) analysis, while the window is busy
 //     EXPECT_FALSE(Peer::Busy(h.Form()));     // the private state through TForm1Peer
 //
@@ -15,6 +16,7 @@
 // The form runs on the test's thread; Pump() dispatches what is pending. Every harness builds a fresh form.
 #include "app/MainForm.h"
 #include "ui/Application.h"
+#include "ui/PopupMenu.h"
 
 #include <deque>
 #include <functional>
@@ -72,6 +74,11 @@ public:
     const std::vector<ui::MessageBoxRequest>& Boxes() const { return boxes_; }
     std::vector<std::wstring> BoxTexts() const;
     void ClearBoxes() { boxes_.clear(); }
+
+    // ---- context menus ----
+    // While the hook lives, every context menu of the form gets the item of this text as the user's pick (none
+    // when empty or not offered), and the texts of its items are added to menus.
+    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus);
 
     // ---- operating controls as a user ----
     // Clicks with BM_CLICK when the button is enabled and shown on the form (its page is the active one);

@@ -2,6 +2,7 @@
 #include "fs/WinOps.h"
 #include "support/FolderListing.h"
 #include "support/Environment.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
 #include "core/Exception.h"
@@ -23,7 +24,7 @@ TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
     const std::wstring elsewhere = tree.Folder(L"elsewhere");
     tree.Symlink(tree.Path(L"elsewhere\\created.log"), L"local\\Ordaxo\\Bereinigung.log");
     ASSERT_EQ(::GetFileAttributesW(tree.Path(L"local\\Ordaxo\\Bereinigung.log").c_str()), INVALID_FILE_ATTRIBUTES);
-    long handlesBefore = win::OpenHandleCount();
+    const fixture::OpenHandles handles;
 
     std::wstring message;
     try {
@@ -32,7 +33,7 @@ TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
         message = error.Message();
     }
     EXPECT_EQ(message, L"Protokoll nicht schreibbar");
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    EXPECT_TRUE(handles.Unchanged());
     EXPECT_EQ(fixture::SortedNames(elsewhere), std::vector<std::wstring>{});
     // Wine lists no dangling link; the Linux side still sees it, as the only thing in the log folder.
     EXPECT_EQ(fixture::SortedNames(tree.Path(L"local\\Ordaxo")), std::vector<std::wstring>{});

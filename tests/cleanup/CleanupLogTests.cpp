@@ -4,6 +4,7 @@
 #include "support/CaseName.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 #include "core/Exception.h"
 
@@ -69,13 +70,12 @@ TEST(AppendCleanupLog, FirstRecordCreatesTheFolderTreeAndTheFileWithThatRecordAl
     std::wstring base = tree.Path(L"user\\AppData\\Local");
     ScopedEnvironment local(L"LOCALAPPDATA", base);
     SYSTEMTIME t = At(2026, 1, 2, 3, 4, 5);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     std::wstring path = AppendCleanupLog(kSummary, t);
 
     EXPECT_EQ(path, base + L"\\Ordaxo\\Bereinigung.log");
     EXPECT_EQ(fixture::ReadBytes(path), CleanupLogRecord(kSummary, t));
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
 TEST(AppendCleanupLog, BaseFolderEndingInABackslashGetsNoSecondOne) {
@@ -160,10 +160,9 @@ TEST_P(LogFailure, RaisesItsMessageAndLeavesAnExistingLogUnchanged) {
     ScopedEnvironment local(L"LOCALAPPDATA", base);
     win::ScopedOverrides o;
     win::FileHandle held = GetParam().arrange(tree, o);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     EXPECT_EQ(FailureOf([] { return AppendCleanupLog(kSummary); }), GetParam().message);
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     std::wstring log = tree.Path(L"local\\Ordaxo\\Bereinigung.log");
     if (fixture::Exists(log) && !(::GetFileAttributesW(log.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
         EXPECT_EQ(fixture::ReadBytes(log), "old record\r\n\r\n");

@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "support/RecordingHost.h"
 #include "support/FormatSettings.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -287,7 +288,7 @@ TEST_P(DeleteSelectedError, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar)
     const DeletionError& c = GetParam();
     TempTree tree;
     std::vector<CleanupCategory> categories = Catalogue({FilledCategory(tree, L"a", 4), FilledCategory(tree, L"b", 2)});
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
     win::ScopedOverrides o;
     std::wstring third = categories[0].Files[2].Path;
     o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
@@ -301,7 +302,6 @@ TEST_P(DeleteSelectedError, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar)
     EXPECT_EQ(outcome.errorText, c.text);
     EXPECT_EQ(outcome.deletedCount, 2u);
     EXPECT_EQ(outcome.skippedCount, 0u);
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     EXPECT_TRUE(fixture::Exists(categories[1].Files[0].Path));
     EXPECT_EQ(ComposeCleanupSummary(outcome, false),
               std::wstring(L"Bereinigung beendet.\nGelöschte Dateien: 2\nLogische Dateigröße: 2 B\n"

@@ -3,6 +3,7 @@
 #include "fs/WinOps.h"
 #include "support/LinuxNames.h"
 #include "support/RecordingHost.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,10 @@ TEST(LongPath, FileCapturedBelowAPathLongerThanMaxPathIsDeleted) {
     records::CleanupCategory category = Scan(root);
     ASSERT_EQ(category.Files.size(), 1u);
     ASSERT_EQ(category.Files[0].Path, path);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     EXPECT_TRUE(cleanup::DeleteCapturedFile(category.Files[0]));
     EXPECT_FALSE(fixture::Exists(path));
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
 // Wine follows a Linux folder link while it pins the folders and opens the file, and the file behind it is the

@@ -2,6 +2,7 @@
 #include "Capture.h"
 #include "fs/WinOps.h"
 #include "support/CaseName.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 #include "core/Exception.h"
 
@@ -60,12 +61,12 @@ TEST_P(CapturedFile, ChangedAfterCaptureIsLeftInPlace) {
     std::wstring path = tree.File(L"a\\b\\f.tmp", 10);
     ScannedFile captured = Capture(path);
     win::FileHandle kept = GetParam().apply(tree, path);
-    long handlesBefore = win::OpenHandleCount();
+    const fixture::OpenHandles handles;
 
     EXPECT_FALSE(DeleteCapturedFile(captured));
 
     EXPECT_EQ(fixture::Exists(path), GetParam().stillExists);
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    EXPECT_TRUE(handles.Unchanged());
     kept.reset();
     if (GetParam().stillExists) fixture::SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
 }
@@ -144,13 +145,12 @@ TEST(DeleteCapturedFile, DeletesUnchangedFilesHiddenOnesIncluded) {
     captured.push_back(Capture(laterHidden));
     paths.push_back(laterHidden);
     fixture::SetAttributes(laterHidden, FILE_ATTRIBUTE_HIDDEN);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     for (size_t i = 0; i < captured.size(); ++i) {
         EXPECT_TRUE(DeleteCapturedFile(captured[i])) << i;
         EXPECT_FALSE(fixture::Exists(paths[i])) << i;
     }
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     EXPECT_TRUE(fixture::Exists(tree.Path(L"a\\b\\c\\d")));
 }
 
@@ -310,7 +310,7 @@ TEST(DeleteCapturedFile, FolderReportingAReparsePointOrFailingItsQueryStopsBefor
         TempTree tree;
         std::wstring path = tree.File(L"a\\b\\c\\f.tmp", 1);
         ScannedFile captured = Capture(path);
-        long handlesBefore = win::OpenHandleCount();
+        const fixture::OpenHandles handles;
         win::ScopedOverrides o;
         AnswerForFolder(o, tree.Path(L"a\\b"), answers[i]);
         std::vector<std::wstring> opened;
@@ -322,7 +322,7 @@ TEST(DeleteCapturedFile, FolderReportingAReparsePointOrFailingItsQueryStopsBefor
         EXPECT_FALSE(DeleteCapturedFile(captured)) << i;
         EXPECT_EQ(opened, (std::vector<std::wstring>{tree.Root(), tree.Path(L"a"), tree.Path(L"a\\b")})) << i;
         EXPECT_TRUE(fixture::Exists(path)) << i;
-        EXPECT_EQ(win::OpenHandleCount(), handlesBefore) << i;
+        EXPECT_TRUE(handles.Unchanged()) << i;
     }
 }
 
@@ -333,11 +333,10 @@ TEST(DeleteCapturedFile, FolderSwappedForALinkToALookAlikeLeavesBothFilesInPlace
     std::wstring lookAlike = tree.FileWithBytes(L"elsewhere\\b\\f.tmp", "original");
     fixture::Remove(tree.Path(L"a\\b"));
     tree.Symlink(tree.Path(L"elsewhere\\b"), L"a\\b");
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     EXPECT_FALSE(DeleteCapturedFile(captured));
     EXPECT_EQ(fixture::ReadBytes(lookAlike), "original");
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
 // Wine opens a Linux symlink to a file as that file, with nothing in its attributes to show the link.
@@ -346,12 +345,11 @@ TEST(DeleteCapturedFile, CapturedPathThatIsALinkToAFileLeavesTheTargetAndTheLink
     std::wstring target = tree.FileWithBytes(L"outside\\target.txt", "keep me");
     std::wstring link = tree.Symlink(target, L"a\\link.tmp");
     ScannedFile captured = Capture(link);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
 
     EXPECT_FALSE(DeleteCapturedFile(captured));
     EXPECT_EQ(fixture::ReadBytes(target), "keep me");
     EXPECT_EQ(fixture::ReadBytes(link), "keep me");
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
 // What the opened file's own name query answers for the captured path.
@@ -402,7 +400,7 @@ TEST(DeleteCapturedFile, ErrorWhilePinningClosesTheFoldersOpenedSoFar) {
     TempTree tree;
     std::wstring path = tree.File(L"a\\b\\f.tmp", 1);
     ScannedFile captured = Capture(path);
-    long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
     win::ScopedOverrides o;
     std::wstring failing = tree.Path(L"a\\b");
     o->createFile = [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
@@ -411,14 +409,13 @@ TEST(DeleteCapturedFile, ErrorWhilePinningClosesTheFoldersOpenedSoFar) {
     };
 
     EXPECT_THROW(DeleteCapturedFile(captured), Exception);
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     EXPECT_TRUE(fixture::Exists(path));
 }
 
 TEST(PinnedFolders, ClosesEveryHandleItHolds) {
     TempTree tree;
     std::vector<HANDLE> raw;
-    long handlesBefore = win::OpenHandleCount();
+    const fixture::OpenHandles handles;
     {
         PinnedFolders folders;
         for (const wchar_t* name : {L"a", L"b", L"c"}) {
@@ -429,9 +426,9 @@ TEST(PinnedFolders, ClosesEveryHandleItHolds) {
             folders.Add(std::move(opened.file));
         }
         EXPECT_EQ(folders.Count(), 3u);
-        EXPECT_EQ(win::OpenHandleCount(), handlesBefore + 3);
+        EXPECT_TRUE(handles.Opened(3));
     }
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    EXPECT_TRUE(handles.Unchanged());
     // Closed for real: the handle values are no longer valid.
     for (HANDLE h : raw) {
         DWORD flags = 0;

@@ -5,6 +5,7 @@
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FormatSettings.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -112,12 +113,11 @@ TEST(DefaultExportFileName, IsGrosseDateienWithTheDayAsYearMonthDay) {
 
 class ExportHits : public GermanSizes {
 protected:
-    ~ExportHits() override { EXPECT_EQ(win::OpenHandleCount(), handlesBefore_) << "a handle was left open"; }
     TempTree tree;
     win::ScopedOverrides overrides;
 
 private:
-    long handlesBefore_ = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen_;
 };
 
 TEST_F(ExportHits, WritesTheCsvUnderTheChosenNameAndNothingElse) {

@@ -2,6 +2,7 @@
 #include "finder/LargeFileSearch.h"
 #include "fs/WinOps.h"
 #include "support/FinderDrive.h"
+#include "support/OpenHandles.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -360,7 +361,7 @@ TEST_F(LargeFileSearch, HitLimitStopsTheWalkAtOnceInTheMiddleOfAFolder) {
     std::vector<std::wstring> listed;
     win::ScopedOverrides overrides;
     overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };
-    const long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
     Search search;
     search.Run(Root(), threshold);
     EXPECT_TRUE(search.state.LimitReached);
@@ -369,7 +370,6 @@ TEST_F(LargeFileSearch, HitLimitStopsTheWalkAtOnceInTheMiddleOfAFolder) {
     EXPECT_EQ(search.state.HitBytes, 10000 * threshold);
     // Subfolders found before the limit are never listed.
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"F:\\*", tree.Path(L"*"), tree.Path(L"many\\*")}));
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
     EXPECT_EQ(finder::SearchSummary(search.state, false, L""),
               L"Trefferlimit erreicht (Teilergebnis) | Treffer: 10000 | Summe: 97,66 GB | Geprüft: 10000 | "
               L"Ausgelassen: 0");
@@ -390,12 +390,11 @@ TEST_F(LargeFileSearch, OpensNoFileAndLeavesNoHandleOpen) {
         if (pattern == tree.Path(L"denied\\*")) return ERROR_ACCESS_DENIED;
         return std::nullopt;
     };
-    const long handlesBefore = win::OpenHandleCount();
+    fixture::NoHandleLeftOpen noHandleLeftOpen;
     Search search;
     search.Run(Root(), k100MB);
     EXPECT_EQ(search.state.Hits.size(), 1u);
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
 }
 
 TEST_F(LargeFileSearch, FoldersAreListedDepthFirstTheLastFoundFirst) {

@@ -1,5 +1,6 @@
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
+#include "support/OpenHandles.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +75,16 @@ TEST(WinOps, MissingPathReportsItsError) {
 TEST(WinOps, HandlesAreCountedWhileOpenAndClosedByTheirOwners) {
     TempTree tree;
     std::wstring file = tree.File(L"a.txt", 1);
-    long before = win::OpenHandleCount();
+    const fixture::OpenHandles handles;
     {
         win::OpenResult opened = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0);
         WIN32_FIND_DATAW entry;
         win::FindResult listing = win::FindFirst(JoinPath(tree.Root(), L"*"), entry);
-        EXPECT_EQ(win::OpenHandleCount(), before + 2);
+        EXPECT_TRUE(handles.Opened(2));
         win::FileHandle moved = std::move(opened.file);
-        EXPECT_EQ(win::OpenHandleCount(), before + 2);
+        EXPECT_TRUE(handles.Opened(2));
     }
-    EXPECT_EQ(win::OpenHandleCount(), before);
+    EXPECT_TRUE(handles.Unchanged());
 }
 
 TEST(WinOps, OverrideAnswersForOneCallAndFallsThroughOtherwise) {

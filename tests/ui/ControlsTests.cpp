@@ -1,6 +1,7 @@
+#include "TestForm.h"
+
 #include "ui/Application.h"
 #include "ui/Controls.h"
-#include "ui/Form.h"
 #include "ui/PageControl.h"
 
 #include <commctrl.h>
@@ -14,15 +15,6 @@ namespace {
 bool Same(RECT a, RECT b) {
     return EqualRect(&a, &b) != FALSE;
 }
-
-// A bare form of 400 x 300 design pixels to put controls on; never shown.
-class TestForm : public ui::Form {
-public:
-    TestForm() {
-        ui::App().Initialize();
-        CreateForm({.className = L"OrdaxoControlsTest", .caption = L"Test", .clientSize = {400, 300}});
-    }
-};
 
 class Controls : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The details memo beyond the edit control's default limit of 30,000 characters.
-#include "ui/Application.h"
+#include "TestForm.h"
+
 #include "ui/Controls.h"
-#include "ui/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,9 @@
 
 namespace {
 
-class MemoForm : public ui::Form {
+class MemoForm : public TestForm {
 public:
-    MemoForm() {
-        ui::App().Initialize();
-        CreateForm({.className = L"OrdaxoMemoTest", .caption = L"Test", .clientSize = {400, 300}});
-        memo.Create(*this, {.at = {10, 10, 380, 280}, .accessibleName = L"Details", .tabOrder = 0});
-    }
+    MemoForm() { memo.Create(*this, {.at = {10, 10, 380, 280}, .accessibleName = L"Details", .tabOrder = 0}); }
     ui::Memo memo;
 };
 

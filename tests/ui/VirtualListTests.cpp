@@ -1,9 +1,9 @@
 // A list view with virtual rows: nothing stored in the control, every cell asked for when drawn or read, and
 // still read through the control's own messages as any other list (as another process or a screen reader
 // reads it).
-#include "ui/Application.h"
+#include "TestForm.h"
+
 #include "ui/Controls.h"
-#include "ui/Form.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -13,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-class TestForm : public ui::Form {
-public:
-    TestForm() {
-        ui::App().Initialize();
-        CreateForm({.className = L"OrdaxoVirtualListTest", .caption = L"Test", .clientSize = {500, 300}});
-    }
-};
 
 // Rows of three cells; the list reads them through cellText and counts how often it asked.
 class VirtualList : public ::testing::Test {
@@ -53,7 +45,7 @@ protected:
         return text;
     }
 
-    TestForm form;
+    TestForm form{SIZE{500, 300}};
     ui::ListView list;
     std::vector<std::vector<std::wstring>> rows;
     int asked = 0;
