@@ -109,7 +109,8 @@ private:
         const std::wstring name = entry.cFileName;
         const std::wstring path = JoinPath(directory, name);
         if (!fs::IsJoinableEntryName(name)) {
-            // Joined, the name would lead out of this folder: the record shows the text, and nothing opens it.
+            // Joined, the name would name another entry or lead out of this folder: the record shows the text,
+            // and nothing opens it.
             CountSkip(path, SkipReason::UnjoinableName);
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             CountSkip(path, SkipReason::Link); // a junction or link: its target is never visited
