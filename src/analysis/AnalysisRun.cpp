@@ -57,6 +57,7 @@ std::wstring ScanningText(const CleanupCategory& category) {
 void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& host, const CategorySteps& steps,
                  AnalysisTotals& totals) {
     const int count = static_cast<int>(categories.size());
+    CapturedFiles captured;
     for (int index = 0; index < count && !host.CancelRequested(); ++index) {
         CleanupCategory& category = categories[index];
         host.ShowStatus(ScanningText(category));
@@ -65,7 +66,7 @@ void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& 
         if (index == kRecycleBinIndex)
             QueryRecycleBinCategory(category);
         else
-            steps.scanCategory(category);
+            steps.scanCategory(category, captured);
         host.ShowProgress(index + 1);
         if (category.Incomplete) totals.someIncomplete = true;
         const std::wstring status = StatusWord(category, host.CancelRequested());

@@ -33,6 +33,8 @@ std::wstring SkipReasonText(const SkippedEntry& entry) {
         return WithError(L"Liste abgebrochen", entry.Error);
     case SkipReason::UnjoinableName:
         return L"unzulässiger Name";
+    case SkipReason::AlreadyCaptured:
+        return L"bereits erfasst";
     }
     return {};
 }

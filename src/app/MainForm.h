@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace analysis {
+class CapturedFiles;
 class CategoryListing;
-}
+} // namespace analysis
 
 template <typename Tag> struct TForm1Peer;
 
@@ -128,7 +129,7 @@ private:
     void BuildCatalogue();
     void AddCategory(const std::wstring& name, const std::wstring& path);
     void AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot);
-    void ScanCategory(analysis::CleanupCategory& category);
+    void ScanCategory(analysis::CleanupCategory& category, analysis::CapturedFiles& captured);
     void UpdateCategoryRow(int row, const std::wstring& status);
     void UpdateSelectionSummary();
     // (analysis helpers below this line)
