@@ -30,14 +30,14 @@ std::wstring PlaceText(const CleanupCategory& category) {
 }
 
 // The recycle bin is queried as a whole; every other kind is the scanner's.
-void ExamineCategory(CleanupCategory& category, const CategorySteps& steps) {
+void ExamineCategory(CleanupCategory& category, const CategorySteps& steps, CapturedFiles& captured) {
     switch (category.Kind) {
     case CategoryKind::RecycleBin:
         QueryRecycleBinCategory(category);
         return;
     case CategoryKind::Tree:
     case CategoryKind::ThumbnailsOnly:
-        steps.scanCategory(category);
+        steps.scanCategory(category, captured);
         return;
     }
 }
@@ -87,12 +87,13 @@ std::wstring ScanningText(const CleanupCategory& category) {
 void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& host, const CategorySteps& steps,
                  AnalysisTotals& totals) {
     const int count = static_cast<int>(categories.size());
+    CapturedFiles captured;
     for (int index = 0; index < count && !host.CancelRequested(); ++index) {
         CleanupCategory& category = categories[index];
         host.ShowStatus(ScanningText(category));
         host.ProcessMessages();
         if (host.CancelRequested()) break; // this row keeps "--", "--", "Bereit"
-        ExamineCategory(category, steps);
+        ExamineCategory(category, steps, captured);
         host.ShowProgress(index + 1);
         if (category.Incomplete) totals.someIncomplete = true;
         const std::wstring status = StatusWord(category, host.CancelRequested());

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis run over the whole catalogue and the selection total, free of controls: the window hands
 // in what it shows and how it pumps messages.
+#include "analysis/CapturedFiles.h"
 #include "core/OperationHost.h"
 #include "records/CleanupCategory.h"
 
@@ -17,14 +18,16 @@ struct AnalysisTotals {
     bool someIncomplete = false;
 };
 
-// The window's own part of each category: examining it (the scanner, through the window) and showing its row.
+// The window's own part of each category: examining it (the scanner, through the window, with the files the run
+// has captured so far) and showing its row.
 struct CategorySteps {
-    std::function<void(records::CleanupCategory& category)> scanCategory;
+    std::function<void(records::CleanupCategory& category, CapturedFiles& captured)> scanCategory;
     std::function<void(int row, const std::wstring& statusWord)> updateCategoryRow;
 };
 
-// Examines every category in order (the recycle bin through its query) until done or cancelled;
-// totals accumulates as it goes, so a caller that catches an error still holds the figures so far.
+// Examines every category in order (the recycle bin through its query) until done or cancelled, and captures
+// no file twice across them; totals accumulates as it goes, so a caller that catches an error still holds the
+// figures so far.
 void RunAnalysis(std::vector<records::CleanupCategory>& categories, core::OperationHost& host,
                  const CategorySteps& steps, AnalysisTotals& totals);
 

@@ -36,7 +36,8 @@ bool IsThumbnailDatabase(const std::wstring& name) {
 
 class Walk {
 public:
-    Walk(CleanupCategory& category, core::OperationHost& host) : category_(category), host_(host) {}
+    Walk(CleanupCategory& category, core::OperationHost& host, CapturedFiles& captured)
+        : category_(category), host_(host), captured_(captured) {}
 
     void Run() {
         if (!IsSafeLocalDirectory(category_.Path)) {
@@ -114,7 +115,8 @@ private:
         const std::wstring name = entry.cFileName;
         const std::wstring path = JoinPath(directory, name);
         if (!fs::IsJoinableEntryName(name)) {
-            // Joined, the name would lead out of this folder: the record shows the text, and nothing opens it.
+            // Joined, the name would name another entry or lead out of this folder: the record shows the text,
+            // and nothing opens it.
             CountSkip(path, SkipReason::UnjoinableName);
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             CountSkip(path, SkipReason::Link); // a junction or link: its target is never visited
@@ -142,6 +144,8 @@ private:
             const bool isFile = *refusal != SkipReason::Link && *refusal != SkipReason::NotAFile;
             return CountSkip(path, *refusal, ERROR_SUCCESS, isFile ? std::optional(LogicalSize(info)) : std::nullopt);
         }
+        // Another path to a file captured before, here or in an earlier category: offered once only.
+        if (!captured_.Add(info)) return CountSkip(path, SkipReason::AlreadyCaptured, ERROR_SUCCESS, LogicalSize(info));
         category_.Files.push_back({path, info});
         category_.TotalBytes += LogicalSize(info);
         ++category_.FileCount;
@@ -149,14 +153,20 @@ private:
 
     CleanupCategory& category_;
     core::OperationHost& host_;
+    CapturedFiles& captured_;
     std::uint64_t classified_ = 0;
     fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
 } // namespace
 
+void ScanCategory(CleanupCategory& category, core::OperationHost& host, CapturedFiles& captured) {
+    Walk(category, host, captured).Run();
+}
+
 void ScanCategory(CleanupCategory& category, core::OperationHost& host) {
-    Walk(category, host).Run();
+    CapturedFiles captured;
+    ScanCategory(category, host, captured);
 }
 
 } // namespace analysis

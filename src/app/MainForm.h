@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace analysis {
+class CapturedFiles;
 class CategoryListing;
-}
+} // namespace analysis
 
 template <typename Tag> struct TForm1Peer;
 
@@ -135,7 +136,7 @@ private:
     void BuildCatalogue();
     void AddCategory(const std::wstring& name, const std::wstring& path);
     void AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot);
-    void ScanCategory(records::CleanupCategory& category);
+    void ScanCategory(records::CleanupCategory& category, analysis::CapturedFiles& captured);
     void UpdateCategoryRow(int row, const std::wstring& status);
     void UpdateSelectionSummary();
     // (analysis helpers below this line)

@@ -45,8 +45,8 @@ void TForm1::AddBrowserCacheCategories(const std::wstring& browserName, const st
 }
 
 // Only inside an analysis: the scanner pumps and asks for a cancel through the running operation.
-void TForm1::ScanCategory(CleanupCategory& category) {
-    analysis::ScanCategory(category, *FOperation);
+void TForm1::ScanCategory(CleanupCategory& category, analysis::CapturedFiles& captured) {
+    analysis::ScanCategory(category, *FOperation, captured);
 }
 
 void TForm1::ScanClick() {
@@ -68,7 +68,8 @@ void TForm1::RunAnalysisSteps(core::OperationHost& host) {
     Progress.SetMax(static_cast<int>(FCategories.size()));
 
     const analysis::CategorySteps steps{
-        .scanCategory = [this](CleanupCategory& category) { ScanCategory(category); },
+        .scanCategory = [this](CleanupCategory& category,
+                               analysis::CapturedFiles& captured) { ScanCategory(category, captured); },
         .updateCategoryRow = [this](int row, const std::wstring& status) { UpdateCategoryRow(row, status); },
     };
     analysis::AnalysisTotals totals;

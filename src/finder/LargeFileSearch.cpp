@@ -34,6 +34,15 @@ constexpr std::array<std::wstring_view, 13> kExcludedNames = {L"windows",
                                                               L"config.msi"};
 constexpr std::wstring_view kExcludedPrefix = L"$win";
 
+// A folder's name becomes part of every path the walk lists and checks below it, so Windows must not rewrite
+// it. A file is judged from its listing entry alone and nothing opens its own path: one whose name ends in dots
+// or blanks is a real file (and a known way to hide data), listed with its literal name; only a name that is
+// not one component stays out.
+bool IsUsableName(const WIN32_FIND_DATAW& entry) {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fs::IsJoinableEntryName(entry.cFileName);
+    return fs::IsSingleComponentName(entry.cFileName);
+}
+
 class Walk {
 public:
     Walk(std::uint64_t threshold, core::OperationHost& host, SearchState& state)
@@ -77,7 +86,7 @@ private:
 
     Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
         if (fs::IsDotEntry(entry.cFileName)) return Next::Continue;
-        if (!fs::IsJoinableEntryName(entry.cFileName) || (entry.dwFileAttributes & fs::kSearchSkippedAttributes)) {
+        if (!IsUsableName(entry) || (entry.dwFileAttributes & fs::kSearchSkippedAttributes)) {
             ++state_.EntriesSkipped;
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsExcludedFolderName(entry.cFileName))

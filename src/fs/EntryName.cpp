@@ -2,11 +2,12 @@
 
 namespace fs {
 
+bool IsSingleComponentName(std::wstring_view name) {
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
 bool IsJoinableEntryName(std::wstring_view name) {
-    if (name.find_first_of(L"\\/:") != std::wstring_view::npos) return false;
-    // Once trailing dots and blanks are dropped, a name of nothing else is empty: such a name, "." and ".."
-    // among them, resolves to the folder itself or to its parent.
-    return name.find_first_not_of(L". ") != std::wstring_view::npos;
+    return IsSingleComponentName(name) && name.back() != L'.' && name.back() != L' ';
 }
 
 } // namespace fs

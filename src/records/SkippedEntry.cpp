@@ -24,6 +24,8 @@ std::wstring SkipReasonText(const SkippedEntry& entry) {
         return fs::WithErrorCode(L"Liste abgebrochen", entry.Error);
     case SkipReason::UnjoinableName:
         return L"unzulässiger Name";
+    case SkipReason::AlreadyCaptured:
+        return L"bereits erfasst";
     }
     return {};
 }

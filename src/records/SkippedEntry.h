@@ -18,6 +18,7 @@ enum class SkipReason {
     FolderNotSafe,    // a folder that failed the safe-path check when it was taken from the stack
     ListingBroken,    // a folder's listing that ended with an error before its end
     UnjoinableName,   // a listed name that, joined to its folder, would name another place
+    AlreadyCaptured,  // a file that the analysis captured before, under this path or another, in any category
 };
 
 // One entry the scan counted as a skip.
@@ -30,7 +31,8 @@ struct SkippedEntry {
 
 // The reason in a few plain words: "Verknüpfung", "schreibgeschützt", "Systemdatei", "mehrere harte Links",
 // "keine gewöhnliche Datei", "nicht lesbar (Fehler N)", "Ordner nicht sicher erreichbar",
-// "Liste abgebrochen (Fehler N)" (without the parenthesis when there is no error code), "unzulässiger Name".
+// "Liste abgebrochen (Fehler N)" (without the parenthesis when there is no error code), "unzulässiger Name",
+// "bereits erfasst".
 std::wstring SkipReasonText(const SkippedEntry& entry);
 
 // Why a file's information refuses its capture (and, judged on fresh values, its deletion), first match in

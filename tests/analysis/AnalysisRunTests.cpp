@@ -39,7 +39,8 @@ public:
 
     analysis::CategorySteps Steps() {
         return {
-            .scanCategory = [this](CleanupCategory& c) { analysis::ScanCategory(c, *this); },
+            .scanCategory = [this](CleanupCategory& c,
+                                   analysis::CapturedFiles& captured) { analysis::ScanCategory(c, *this, captured); },
             .updateCategoryRow =
                 [this](int row, const std::wstring& status) {
                     const CleanupCategory& c = categories_[row];
@@ -146,6 +147,28 @@ TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
     EXPECT_FALSE(recorder.totals.someIncomplete);
     EXPECT_EQ(analysis::FinalStatusText(false, recorder.totals), L"Analyse beendet. Erfasst: 7,01 KB");
     EXPECT_EQ(recorder.details.size(), 2 * 11u);
+}
+
+// As for a service, whose temporary folder is the Windows one: two categories share a root. Its files are
+// captured by the first; the second counts each as a skip of its own, and the totals count them once.
+TEST_F(AnalysisRun, FolderOfTwoCategoriesIsCapturedOnceAndCountedOnce) {
+    overrides->windowsDirectory = [local = profile.local]() -> std::optional<std::wstring> { return local; };
+    FakeRecycleBin(overrides, S_OK, 0, 0);
+    Run();
+    ASSERT_EQ(categories[1].Path, categories[0].Path);
+
+    EXPECT_EQ(recorder.rows[0], (Row{0, L"1000 B", L"2", L"Analysiert"}));
+    EXPECT_EQ(recorder.rows[1], (Row{1, L"0 B", L"0", L"Teilweise / nicht erreichbar"}));
+    const CleanupCategory& second = categories[1];
+    EXPECT_TRUE(second.Files.empty());
+    ASSERT_EQ(second.Skipped.size(), 2u);
+    for (size_t i = 0; i < second.Skipped.size(); ++i) {
+        EXPECT_EQ(records::SkipReasonText(second.Skipped[i]), L"bereits erfasst");
+        EXPECT_EQ(second.Skipped[i].Size, records::LogicalSize(categories[0].Files[i].Info));
+    }
+    EXPECT_EQ(second.SkippedCount, 2u);
+    EXPECT_EQ(recorder.totals.bytes, 1000u + 2048 + 4096);
+    EXPECT_EQ(analysis::FinalStatusText(false, recorder.totals), L"Analyse beendet. Erfasst: 6,98 KB (teilweise)");
 }
 
 TEST_F(AnalysisRun, CancelSeenBeforeTheFourthCategoryLeavesItAndTheRestUntouched) {

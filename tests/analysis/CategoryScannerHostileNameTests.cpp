@@ -69,6 +69,17 @@ const HostileCase kHostile[] = {
          LinuxFile(root, ".../inside.tmp", 5);
      }},
     {"DotDotBlankFolderNamesTheParent", [](const std::wstring& root) { LinuxFolder(root, ".. "); }},
+    // Windows drops trailing dots and blanks: walked, these would be the real "sub" under another name.
+    {"FolderWithATrailingDotNamesItsSibling",
+     [](const std::wstring& root) {
+         LinuxFolder(root, "sub.");
+         LinuxFile(root, "sub./inside.tmp", 5);
+     }},
+    {"FolderWithTrailingBlanksNamesItsSibling",
+     [](const std::wstring& root) {
+         LinuxFolder(root, "sub  ");
+         LinuxFile(root, "sub  /inside.tmp", 5);
+     }},
 };
 
 class HostileEntry : public ::testing::TestWithParam<HostileCase> {};
@@ -107,6 +118,20 @@ TEST_P(HostileLoop, ScanEndsAndCountsOneSkip) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, HostileLoop, ::testing::ValuesIn(fixture::kNameLoops), fixture::CaseName{});
 
+std::vector<std::wstring> CategoryNames() {
+    std::vector<std::wstring> names;
+    for (const records::CleanupCategory& category : analysis::BuildCategoryList(analysis::ReadCatalogueBases()))
+        names.push_back(category.Name);
+    return names;
+}
+
+// The catalogue of a profile whose only real profile folders are Chrome's "Default" and Firefox's "ab12.default".
+const std::vector<std::wstring> kRealProfilesOnly = {
+    L"Benutzer: temporäre Dateien",       L"Windows: temporäre Dateien",      L"Papierkorb",
+    L"Windows-Fehlerberichte (Benutzer)", L"Windows-Fehlerberichte (System)", L"Absturzdateien (Benutzer)",
+    L"Chrome: Cache (Default)",           L"Chrome: Code Cache (Default)",    L"Chrome: GPU Cache (Default)",
+    L"Firefox: Cache (ab12.default)",     L"DirectX: Shader-Cache",           L"Miniaturansichten-Cache"};
+
 // A profile folder's name becomes part of a category root: one that leads elsewhere is no profile.
 TEST(HostileEntry, CatalogueIgnoresBrowserAndFirefoxProfileFoldersWithHostileNames) {
     fixture::Profile profile;
@@ -120,15 +145,22 @@ TEST(HostileEntry, CatalogueIgnoresBrowserAndFirefoxProfileFoldersWithHostileNam
     for (const char* name : {"..\\..\\..\\..\\..\\Elsewhere", "a:b", "...", " "})
         LinuxFolder(firefox, name);
 
-    std::vector<std::wstring> names;
-    for (const records::CleanupCategory& category : analysis::BuildCategoryList(analysis::ReadCatalogueBases()))
-        names.push_back(category.Name);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Benutzer: temporäre Dateien", L"Windows: temporäre Dateien",
-                                                L"Papierkorb", L"Windows-Fehlerberichte (Benutzer)",
-                                                L"Windows-Fehlerberichte (System)", L"Absturzdateien (Benutzer)",
-                                                L"Chrome: Cache (Default)", L"Chrome: Code Cache (Default)",
-                                                L"Chrome: GPU Cache (Default)", L"Firefox: Cache (ab12.default)",
-                                                L"DirectX: Shader-Cache", L"Miniaturansichten-Cache"}));
+    EXPECT_EQ(CategoryNames(), kRealProfilesOnly);
+}
+
+// Windows drops the trailing dots and blanks: such a profile's caches would be the real profile's again.
+TEST(HostileEntry, CatalogueIgnoresProfileFoldersWhoseNamesEndInADotOrABlank) {
+    fixture::Profile profile;
+    const std::wstring chrome = profile.tree.Folder(L"Local\\Google\\Chrome\\User Data");
+    profile.tree.Folder(L"Local\\Google\\Chrome\\User Data\\Default");
+    const std::wstring firefox = profile.tree.Folder(L"Local\\Mozilla\\Firefox\\Profiles");
+    profile.tree.Folder(L"Local\\Mozilla\\Firefox\\Profiles\\ab12.default");
+    for (const char* name : {"Profile 1.", "Profile 1 ", "Default ."})
+        LinuxFolder(chrome, name);
+    for (const char* name : {"ab12.default.", "ab12.default "})
+        LinuxFolder(firefox, name);
+
+    EXPECT_EQ(CategoryNames(), kRealProfilesOnly);
 }
 
 } // namespace

@@ -182,6 +182,22 @@ const SkipCase kSkips[] = {
      [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFolder(f.root, "..\\outside"); },
      {{L"..\\outside", L"unzulässiger Name", std::nullopt}},
      true},
+    // Opened, these names would reach "keep.tmp" and "sub": Windows drops the trailing dots and blanks.
+    {"FileWithATrailingDot",
+     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "keep.tmp.", 5); },
+     {{L"keep.tmp.", L"unzulässiger Name", std::nullopt}},
+     true},
+    {"FileWithATrailingBlank",
+     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "keep.tmp ", 5); },
+     {{L"keep.tmp ", L"unzulässiger Name", std::nullopt}},
+     true},
+    {"FolderWithATrailingBlank",
+     [](const Folders& f, win::ScopedOverrides&) {
+         fixture::LinuxFolder(f.root, "sub ");
+         fixture::LinuxFile(f.root, "sub /inner.tmp", 5);
+     },
+     {{L"sub ", L"unzulässiger Name", std::nullopt}},
+     true},
     {"EmptyListingIsNoSkip",
      [](const Folders& f, win::ScopedOverrides& o) {
          o->findFirst = [sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {

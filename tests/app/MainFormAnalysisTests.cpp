@@ -269,6 +269,19 @@ TEST_F(AnalysisWindow, TickedRowsWithFilesMakeTheSelection) {
     EXPECT_FALSE(FormHarness::Enabled(f.CleanButton));
 }
 
+// The Windows temporary folder is the user's (as for a service): its files are offered once, in the first row.
+TEST_F(AnalysisWindow, FolderOfTwoRowsIsAnalysedAndOfferedOnce) {
+    TForm1& f = Form();
+    overrides->windowsDirectory = [local = profile.local]() -> std::optional<std::wstring> { return local; };
+    Scan();
+    EXPECT_EQ(Columns(f.Results, 0), (Cells{L"1000 B", L"2", L"Analysiert"}));
+    EXPECT_EQ(Columns(f.Results, 1), (Cells{L"0 B", L"0", L"Teilweise / nicht erreichbar"}));
+    EXPECT_EQ(f.DetailsMemo.Lines()[4], L"  Nicht vollständig lesbar; übersprungen: 2");
+    EXPECT_EQ(f.StatusLabel.Caption(), L"Analyse beendet. Erfasst: 7,48 KB (teilweise)");
+    ASSERT_TRUE(FormHarness::Click(f.AllButton));
+    EXPECT_EQ(f.SelectionLabel.Caption(), L"Ausgewählt: " + FormatSize(1000 + 512 + 2048 + 4096));
+}
+
 TEST_F(AnalysisWindow, NoSelectionChangeWhileBusy) {
     TForm1& f = Form();
     Scan();

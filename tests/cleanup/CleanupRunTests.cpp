@@ -1,3 +1,4 @@
+#include "analysis/CategoryScanner.h"
 #include "cleanup/CleanupLog.h"
 #include "cleanup/CleanupRun.h"
 #include "Capture.h"
@@ -8,6 +9,7 @@
 #include "core/Exception.h"
 #include "support/RecordingHost.h"
 #include "support/FormatSettings.h"
+#include "support/LinuxNames.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
 
@@ -157,6 +159,25 @@ TEST(DeleteSelected, ChangedFilesAreCountedAsSkippedAndStay) {
     EXPECT_EQ(ComposeCleanupSummary(outcome, false), L"Bereinigung beendet.\nGelöschte Dateien: 3\n"
                                                      L"Logische Dateigröße: 16 B\nÜbersprungen/Fehler: 2");
     fixture::SetAttributes(categories[1].Files[0].Path, FILE_ATTRIBUTE_NORMAL);
+}
+
+// Under Wine three Linux files list as one name that opens one of them: the analysis offers that file once, so
+// the cleanup deletes it once and has no copies left to fail on.
+TEST(DeleteSelected, FileListedUnderSeveralNamesIsDeletedOnceWithoutAFailure) {
+    TempTree tree;
+    CleanupCategory temp = Category(L"temp", 0, 0);
+    temp.Path = tree.Folder(L"temp");
+    fixture::LinuxFilesListedAlike(temp.Path);
+    RecordingHost host;
+    analysis::ScanCategory(temp, host);
+    std::vector<CleanupCategory> categories = Catalogue({temp});
+
+    CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true}), host);
+
+    EXPECT_EQ(outcome.deletedCount, 1u);
+    EXPECT_EQ(outcome.deletedBytes, 50u);
+    EXPECT_EQ(outcome.skippedCount, 0u);
+    EXPECT_EQ(outcome.workDone, 1u);
 }
 
 // The recycle bin's answer to the emptying, and what the run makes of it.

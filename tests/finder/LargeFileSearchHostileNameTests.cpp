@@ -1,12 +1,15 @@
 #include "finder/LargeFileSearch.h"
+#include "finder/OpenLocation.h"
 #include "support/CaseName.h"
 #include "support/RecordingHost.h"
 #include "support/LinuxNames.h"
+#include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -58,6 +61,9 @@ const HostileCase kHostile[] = {
          LinuxFolder(top, " ");
          LinuxFile(top, " /inside.bin", 2 * kThreshold);
      }},
+    // Windows drops the trailing dot: walked, "Windows." would be the excluded folder under another name.
+    {"FolderWithATrailingDotNamesAnExcludedFolder", [](const std::wstring& top) { LinuxFolder(top, "Windows."); }},
+    {"FolderWithATrailingBlankNamesItsSibling", [](const std::wstring& top) { LinuxFolder(top, "data "); }},
 };
 
 class HostileEntry : public ::testing::TestWithParam<HostileCase> {};
@@ -78,6 +84,50 @@ TEST_P(HostileEntry, SearchCountsItUnderAusgelassenAndNeverJoinsTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileEntry, ::testing::ValuesIn(kHostile), fixture::CaseName{});
+
+struct RewrittenFileCase {
+    const char* name;
+    const char* file; // a file name that Windows would rewrite in a path, made on the Linux side
+    friend std::ostream& operator<<(std::ostream& out, const RewrittenFileCase& c) { return out << c.name; }
+};
+
+// Names that begin with a dot are left out: Wine lists them as hidden.
+const RewrittenFileCase kRewrittenFiles[] = {
+    {"TrailingDotBesideTheFileItWouldName", "f.bin."},
+    {"TrailingBlankBesideTheFileItWouldName", "f.bin "},
+    {"TwoBlanks", "  "},
+    {"BlanksAndDots", " . ."},
+};
+
+class RewrittenFileName : public ::testing::TestWithParam<RewrittenFileCase> {};
+
+// The search opens no file: it lists the file with its own name and its own size from the listing, and "Speicherort
+// im Explorer öffnen" opens its folder as for any hit. The folder named one blank beside it stays a skip.
+TEST_P(RewrittenFileName, FileIsAHitWithItsLiteralNameAndItsFolderOpens) {
+    TempTree tree;
+    const std::wstring top = tree.Folder(L"top");
+    const std::wstring sibling = tree.File(L"top\\f.bin", 2 * kThreshold);
+    LinuxFolder(top, " ");
+    LinuxFile(top, " /inside.bin", 4 * kThreshold);
+    LinuxFile(top, GetParam().file, 3 * kThreshold);
+    const std::string file = GetParam().file;
+    const std::wstring hostile = top + L"\\" + std::wstring(file.begin(), file.end());
+
+    Searched searched = Search(top);
+    std::map<std::wstring, std::uint64_t> hits;
+    for (const finder::LargeFileHit& hit : searched.state.Hits)
+        hits[hit.Path] = hit.Size;
+    EXPECT_EQ(hits, (std::map<std::wstring, std::uint64_t>{{sibling, 2 * kThreshold}, {hostile, 3 * kThreshold}}));
+    EXPECT_EQ(searched.state.FilesChecked, 2u);
+    EXPECT_EQ(searched.state.EntriesSkipped, 1u) << "the folder named one blank";
+
+    fixture::ShellRecorder shell;
+    EXPECT_EQ(finder::OpenHitFolder(nullptr, hostile), finder::OpenFolderOutcome::Opened);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].file, top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RewrittenFileName, ::testing::ValuesIn(kRewrittenFiles), fixture::CaseName{});
 
 class HostileLoop : public ::testing::TestWithParam<fixture::NameLoop> {};
 

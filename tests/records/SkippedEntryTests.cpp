@@ -31,6 +31,8 @@ const ReasonCase kReasons[] = {
     {"UnreadableWithoutErrorCode", SkipReason::Unreadable, 0, L"nicht lesbar"},
     {"FolderNotSafe", SkipReason::FolderNotSafe, 0, L"Ordner nicht sicher erreichbar"},
     {"ListingBroken", SkipReason::ListingBroken, ERROR_NETNAME_DELETED, L"Liste abgebrochen (Fehler 64)"},
+    {"UnjoinableName", SkipReason::UnjoinableName, 0, L"unzulässiger Name"},
+    {"AlreadyCaptured", SkipReason::AlreadyCaptured, 0, L"bereits erfasst"},
 };
 
 class SkipReasonText : public ::testing::TestWithParam<ReasonCase> {};

@@ -24,6 +24,23 @@ inline void LinuxFile(const std::wstring& parent, const std::string& relative, s
         RunShell("/usr/bin/truncate -s " + std::to_string(size) + " " + ShellQuote(UnixPath(parent) + "/" + relative)));
 }
 
+// A file of the given size (sparse) in the Windows folder, whose Linux name is spelled as printf(1) reads it, so
+// that it may hold bytes that are no UTF-8 ("dup\\377.tmp" is "dup", the byte 0xFF, ".tmp"); no blanks.
+inline void LinuxFileInBytes(const std::wstring& parent, const std::string& printfName, std::uint64_t size) {
+    ASSERT_TRUE(RunShell("cd " + ShellQuote(UnixPath(parent)) + " && /usr/bin/truncate -s " + std::to_string(size) +
+                         " $(printf " + ShellQuote(printfName) + ")"));
+}
+
+// Three Linux files that Wine lists under one name, "dup\uFFFD.tmp": two whose names hold a byte that is no UTF-8
+// (0xFF, 0xFE; 30 and 20 bytes) and the one whose name holds U+FFFD itself (50 bytes), which is the file that
+// the listed name opens. Returns the listed path.
+inline std::wstring LinuxFilesListedAlike(const std::wstring& folder) {
+    LinuxFileInBytes(folder, "dup\\377.tmp", 30);
+    LinuxFileInBytes(folder, "dup\\376.tmp", 20);
+    LinuxFileInBytes(folder, "dup\\357\\277\\275.tmp", 50);
+    return folder + L"\\dup\uFFFD.tmp";
+}
+
 // A chain of folders "top/dir001/dir002/..." below the Windows folder, made on the Linux side (Windows calls
 // refuse such paths without the long-path prefix), with a 5-byte "file.txt" at its end; returns the file's
 // path relative to the folder. Forty levels take the path past MAX_PATH.
