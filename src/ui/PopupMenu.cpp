@@ -37,11 +37,18 @@ ScopedPopupMenuHook::~ScopedPopupMenuHook() {
 }
 
 int ShowPopupMenu(const PopupMenuRequest& request) {
-    if (Hook()) return Hook()(request);
+    if (Hook()) {
+        // A hook stands in for the user, who cannot pick a greyed item.
+        const int picked = Hook()(request);
+        for (const MenuItem& item : request.items)
+            if (item.id == picked && !item.enabled) return 0;
+        return picked;
+    }
     MenuHandle menu;
     if (!menu.get()) return 0;
     for (const MenuItem& item : request.items)
-        AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), item.text.c_str());
+        AppendMenuW(menu.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), static_cast<UINT_PTR>(item.id),
+                    item.text.c_str());
     // The owner must be the foreground window, or the menu does not close when the user clicks elsewhere.
     SetForegroundWindow(request.owner);
     const int picked = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,

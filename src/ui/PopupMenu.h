@@ -10,6 +10,7 @@ namespace ui {
 struct MenuItem {
     int id = 0; // what ShowPopupMenu returns when the user picks the item; not 0
     std::wstring text;
+    bool enabled = true; // shown greyed otherwise, and cannot be picked
 };
 
 struct PopupMenuRequest {
@@ -33,7 +34,8 @@ private:
     PopupMenuHook saved_;
 };
 
-// Shows the menu and waits until it closes: the id of the picked item, 0 when the user picked nothing.
+// Shows the menu and waits until it closes: the id of the picked item, 0 when the user picked nothing (or a
+// hook picked a greyed item).
 int ShowPopupMenu(const PopupMenuRequest& request);
 
 } // namespace ui

@@ -88,10 +88,11 @@ protected:
             copied_.push_back(text);
             return true;
         };
-        overrides_->askSaveCsvPath = [this](HWND owner,
-                                            const std::wstring& defaultName) -> std::optional<std::wstring> {
+        overrides_->askSaveCsvPath = [this](HWND owner, const std::wstring& defaultName,
+                                            const std::wstring& startFolder) -> std::optional<std::wstring> {
             EXPECT_EQ(owner, Form().Handle());
             asked_.push_back(defaultName);
+            startFolders_.push_back(startFolder);
             return saveAs_;
         };
         harness_ = std::make_unique<FormHarness>();
@@ -140,7 +141,7 @@ protected:
     fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
     win::ScopedOverrides overrides_;
     fixture::ShellRecorder shell_;
-    std::vector<std::wstring> copied_, asked_;
+    std::vector<std::wstring> copied_, asked_, startFolders_;
     std::vector<std::vector<std::wstring>> menus_;
     std::wstring saveAs_;
     std::unique_ptr<FormHarness> harness_;
@@ -300,6 +301,22 @@ TEST_F(FinderListActions, SaveListCancelledWritesNothingAndAFailureSaysWhy) {
     ASSERT_FALSE(expected.Written);
     EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{finder::ExportFailureMessage(saveAs_, expected)});
     EXPECT_FALSE(fixture::Exists(saveAs_));
+}
+
+TEST_F(FinderListActions, SaveDialogOpensInTheDocumentsFolderThenWhereTheListLastWent) {
+    SearchThreeHits();
+    const std::wstring documents = win::DocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    // Each entry: the file chosen in the dialog, empty for a cancel (which uses no folder).
+    const std::wstring lists = tree_.Folder(L"lists"), other = tree_.Folder(L"other");
+    for (const std::wstring& chosen : {std::wstring(), lists + L"\\a.csv", std::wstring(), other + L"\\b.csv",
+                                       std::wstring()}) {
+        saveAs_ = chosen;
+        Form().SaveListClick();
+    }
+    EXPECT_EQ(startFolders_, (std::vector<std::wstring>{documents, documents, lists, lists, other}));
+    EXPECT_TRUE(fixture::Exists(other + L"\\b.csv"));
+    EXPECT_TRUE(H().Boxes().empty());
 }
 
 TEST_F(FinderListActions, NothingActsWhileASearchRuns) {
