@@ -5,6 +5,7 @@
 
 #include "fs/WinOps.h"
 #include "support/CaseName.h"
+#include "support/ChildWindows.h"
 #include "support/Profile.h"
 
 #include <commctrl.h>
@@ -364,3 +365,137 @@ TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
     h.Pump();
     EXPECT_TRUE(h.Closed());
 }
+
+// ---- Esc with the focus in any control ----
+
+namespace {
+
+constexpr int kCleanerPage = 0;
+constexpr int kFinderPage = 1;
+
+struct EscCase {
+    const char* name;
+    int page;
+    // During an analysis (cleaner page) or a search (finder page).
+    bool busy;
+    ui::Control& (*control)(TForm1& form);
+    bool dropped = false; // the drop-down list is open
+};
+
+// Idle, every control that can take the focus (after an analysis, so that the selection buttons and
+// "Bereinigen" are enabled); busy, those that stay enabled while the operation runs.
+const EscCase kEscCases[] = {
+    {"IdleTabStrip", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"IdleCategories", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.Results; }},
+    {"IdleScanButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.ScanButton; }},
+    {"IdleDetailsButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.DetailsButton; }},
+    {"IdleLegalButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.LegalButton; }},
+    {"IdleDetailsMemo", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.DetailsMemo; }},
+    {"IdleCleanButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.CleanButton; }},
+    {"IdleAllButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.AllButton; }},
+    {"IdleNoneButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.NoneButton; }},
+    {"IdleAdminButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.AdminButton; }},
+    {"IdleFinderTabStrip", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"IdleDriveBox", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.DriveBox; }},
+    {"IdleDriveBoxDropped", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.DriveBox; }, true},
+    {"IdleLimitBox", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.LimitBox; }},
+    {"IdleFindButton", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.FindButton; }},
+    {"IdleHitList", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.LargeResults; }},
+    {"IdleOpenFolderButton", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.OpenFolderButton; }},
+    {"AnalysisTabStrip", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"AnalysisCancelButton", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.CancelButton; }},
+    {"AnalysisLegalButton", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.LegalButton; }},
+    {"AnalysisDetailsMemo", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.DetailsMemo; }},
+    {"SearchTabStrip", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"SearchCancelButton", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.FindCancelButton; }},
+    {"SearchHitList", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.LargeResults; }},
+};
+
+// What two presses of Esc did.
+struct EscOutcome {
+    bool focused = false; // the control had the focus before the first press
+    bool droppedBefore = false;
+    bool cancelAfterFirst = false;
+    bool cancelAfterSecond = false;
+    bool droppedAfterFirst = false;
+    int windowsBefore = 0;
+    int windowsAfter = 0;
+};
+
+class EscKeys : public KeyboardWindow, public ::testing::WithParamInterface<EscCase> {
+protected:
+    void PressEscTwice() {
+        TForm1& f = Form();
+        ui::Control& control = GetParam().control(f);
+        control.SetFocus();
+        if (GetParam().dropped) SendMessageW(control.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        seen.focused = control.HoldsFocus();
+        seen.droppedBefore = SendMessageW(control.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        seen.windowsBefore = fixture::ChildWindowCount(f.Handle());
+        Press(VK_ESCAPE);
+        seen.cancelAfterFirst = Peer::CancelRequested(f);
+        seen.droppedAfterFirst = SendMessageW(control.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        Press(VK_ESCAPE);
+        seen.cancelAfterSecond = Peer::CancelRequested(f);
+        seen.windowsAfter = fixture::ChildWindowCount(f.Handle());
+    }
+    // A search of drive T: that presses Esc at its first listing.
+    void SearchPressingEsc() {
+        TForm1& f = Form();
+        const ui::ComboBox& drives = f.DriveBox;
+        for (int i = 0; i < drives.Count(); ++i)
+            if (drives.Item(i) == L"T:\\") FormHarness::Choose(f.DriveBox, i);
+        ASSERT_EQ(f.DriveBox.SelectedText(), L"T:\\");
+        bool pressed = false;
+        overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+            if (!std::exchange(pressed, true)) PressEscTwice();
+            return std::nullopt;
+        };
+        ASSERT_TRUE(FormHarness::Click(f.FindButton));
+        EXPECT_TRUE(pressed);
+    }
+
+    EscOutcome seen;
+};
+
+} // namespace
+
+TEST_P(EscKeys, CancelOnceWhileBusyDoNothingWhileIdleAndCloseNoWindow) {
+    TForm1& f = Form();
+    const EscCase& c = GetParam();
+    const int windows = fixture::ChildWindowCount(f.Handle());
+    if (c.page == kCleanerPage) {
+        duringRun = c.busy ? std::function<void()>([this] { PressEscTwice(); }) : nullptr;
+        ASSERT_TRUE(FormHarness::Click(f.ScanButton));
+        ASSERT_EQ(Peer::AnalysisComplete(f), !c.busy);
+        FormHarness::Tick(f.Results, 0, true); // a row with a file: "Bereinigen" is enabled
+    } else {
+        harness->ClickTab(kFinderPage);
+        ASSERT_TRUE(f.FinderTab.Visible());
+        if (c.busy) SearchPressingEsc();
+    }
+    if (!c.busy) PressEscTwice();
+    EXPECT_TRUE(seen.focused);
+    EXPECT_EQ(seen.droppedBefore, c.dropped);
+    // No window went, neither a page nor any control on it, nor the window itself.
+    EXPECT_EQ(seen.windowsAfter, seen.windowsBefore);
+    EXPECT_EQ(fixture::ChildWindowCount(f.Handle()), windows);
+    EXPECT_TRUE(IsWindow(f.CleanerTab.Handle()));
+    EXPECT_TRUE(IsWindow(f.FinderTab.Handle()));
+    EXPECT_FALSE(harness->Closed());
+    // Busy, the first Esc cancels and the second finds nothing more to do; idle, neither does anything (an open
+    // drop-down list closes).
+    EXPECT_EQ(seen.cancelAfterFirst, c.busy);
+    EXPECT_EQ(seen.cancelAfterSecond, c.busy);
+    EXPECT_FALSE(seen.droppedAfterFirst);
+    EXPECT_FALSE(Peer::Busy(f));
+    if (c.busy) {
+        const ui::Label& status = c.page == kCleanerPage ? f.StatusLabel : f.FindStatus;
+        EXPECT_TRUE(status.Caption().starts_with(L"Abgebrochen")) << status.Caption().c_str();
+    } else {
+        EXPECT_TRUE(c.control(f).HoldsFocus()) << Describe(GetFocus());
+    }
+    EXPECT_TRUE(harness->Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EscKeys, ::testing::ValuesIn(kEscCases), fixture::CaseName{});
