@@ -37,13 +37,7 @@ ScopedPopupMenuHook::~ScopedPopupMenuHook() {
 }
 
 int ShowPopupMenu(const PopupMenuRequest& request) {
-    if (Hook()) {
-        // A hook stands in for the user, who cannot pick a greyed item.
-        const int picked = Hook()(request);
-        for (const MenuItem& item : request.items)
-            if (item.id == picked && !item.enabled) return 0;
-        return picked;
-    }
+    if (Hook()) return Hook()(request);
     MenuHandle menu;
     if (!menu.get()) return 0;
     for (const MenuItem& item : request.items)

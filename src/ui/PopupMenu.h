@@ -34,8 +34,7 @@ private:
     PopupMenuHook saved_;
 };
 
-// Shows the menu and waits until it closes: the id of the picked item, 0 when the user picked nothing (or a
-// hook picked a greyed item).
+// Shows the menu and waits until it closes: the id of the picked item, 0 when the user picked nothing.
 int ShowPopupMenu(const PopupMenuRequest& request);
 
 } // namespace ui

@@ -68,12 +68,15 @@ protected:
         ui::ScopedPopupMenuHook hook([&](const ui::PopupMenuRequest& request) {
             EXPECT_EQ(request.owner, Form().Handle());
             std::vector<std::wstring> items;
+            std::vector<bool> enabled;
             int id = 0;
             for (const ui::MenuItem& item : request.items) {
                 items.push_back(item.text);
+                enabled.push_back(item.enabled);
                 if (item.text == pick) id = item.id;
             }
             menus.push_back(items);
+            pickable.push_back(enabled);
             return id;
         });
         FormHarness::Select(Form().Results, row);
@@ -104,6 +107,7 @@ protected:
     win::ScopedOverrides overrides;
     std::unique_ptr<FormHarness> harness;
     std::vector<std::vector<std::wstring>> menus;
+    std::vector<std::vector<bool>> pickable; // per menu, per item: not greyed
     std::vector<Seen> seen;
 };
 
@@ -195,6 +199,31 @@ TEST_F(EntryListWindows, RecycleBinOffersNoCapturedFiles) {
     EXPECT_TRUE(seen.empty());
     Form().ShowCapturedFiles(kRecycleBin);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(EntryListWindows, AnEntryThatWouldShowAnEmptyListIsGreyedAndOpensNothing) {
+    Scan();
+    WhileShown();
+    // The user's temp folder skipped nothing, Windows' temp folder captured nothing (its one file is read-only),
+    // the recycle bin skipped nothing; each menu is answered with its greyed item.
+    MenuOnRow(kUserTemp, kShowSkipped);
+    MenuOnRow(kWindowsTemp, kShowCaptured);
+    MenuOnRow(kRecycleBin, kShowSkipped);
+    EXPECT_EQ(menus, (std::vector<std::vector<std::wstring>>{
+                         {kShowCaptured, kShowSkipped}, {kShowCaptured, kShowSkipped}, {kShowSkipped}}));
+    EXPECT_EQ(pickable, (std::vector<std::vector<bool>>{{true, false}, {false, true}, {false}}));
+    EXPECT_TRUE(seen.empty());
+    // Nor do the handlers behind them open an empty window.
+    Form().ShowSkippedEntries(kUserTemp);
+    Form().ShowCapturedFiles(kWindowsTemp);
+    Form().ShowSkippedEntries(kRecycleBin);
+    EXPECT_TRUE(seen.empty());
+    // The entries with something to show open their windows.
+    MenuOnRow(kUserTemp, kShowCaptured);
+    MenuOnRow(kWindowsTemp, kShowSkipped);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].rows.size(), 3u);
+    EXPECT_EQ(seen[1].rows.size(), 1u);
 }
 
 TEST_F(EntryListWindows, OpeningTheWindowTouchesNoFile) {
