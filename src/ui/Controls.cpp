@@ -548,8 +548,7 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
 void ListView::DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const {
     const int row = static_cast<int>(draw.nmcd.dwItemSpec);
     RECT cell{LVIR_LABEL, 0, 0, 0};
-    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
-        return;
+    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) return;
     cell.right = cell.left + ColumnWidth(0) - (cell.left - draw.nmcd.rc.left);
     const bool selected =
         (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&

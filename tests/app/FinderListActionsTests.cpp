@@ -313,8 +313,8 @@ TEST_F(FinderListActions, SaveDialogOpensInTheDocumentsFolderThenWhereTheListLas
     ASSERT_FALSE(documents.empty());
     // Each entry: the file chosen in the dialog, empty for a cancel (which uses no folder).
     const std::wstring lists = tree_.Folder(L"lists"), other = tree_.Folder(L"other");
-    for (const std::wstring& chosen : {std::wstring(), lists + L"\\a.csv", std::wstring(), other + L"\\b.csv",
-                                       std::wstring()}) {
+    for (const std::wstring& chosen :
+         {std::wstring(), lists + L"\\a.csv", std::wstring(), other + L"\\b.csv", std::wstring()}) {
         saveAs_ = chosen;
         Form().SaveListClick();
     }

@@ -43,7 +43,8 @@ private:
             for (int item = 0; item < GetMenuItemCount(menu); ++item) {
                 wchar_t text[128] = {};
                 GetMenuStringW(menu, static_cast<UINT>(item), text, 128, MF_BYPOSITION);
-                items_.emplace_back(text, (GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION) & MF_GRAYED) != 0);
+                items_.emplace_back(text,
+                                    (GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION) & MF_GRAYED) != 0);
             }
             PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);
             return;
