@@ -298,14 +298,13 @@ bool Form::HandleMenuKey(const MSG& message) {
     return true;
 }
 
-bool Form::PressCancelButton() {
+void Form::PressCancelButton() {
     for (Button* button : cancelButtons_) {
         if (button->Enabled() && button->ShownOnForm()) {
             Guarded([button] { button->Click(); });
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool Form::StepPage(bool backwards) {

@@ -73,7 +73,8 @@ private:
     void MoveFocus(bool backwards);
     // The design client size, or the largest window that the work area holds, centred in it.
     void FitToWorkArea();
-    bool PressCancelButton();
+    // The first enabled cancel button shown on the form, if any.
+    void PressCancelButton();
     // The focus is on an enabled, visible control of this form.
     bool FocusIsUsable() const;
     bool StepPage(bool backwards);
