@@ -162,6 +162,8 @@ private:
     // Shows FLastSearch's hits as the rows of LargeResults, in their order.
     void ShowHits();
     std::wstring SelectedHitPath() const;
+    // The folder the list was last saved to in this run (where the save dialog opens next); empty until then.
+    std::wstring FExportFolder;
     // A category row that an analysis has examined (its status is no longer "Bereit").
     bool RowAnalysed(int row) const;
     // The status of a category row before any analysis examined it, and the sub-item that holds the status.

@@ -6,6 +6,7 @@
 #include "analysis/CategoryListing.h"
 #include "finder/HitExport.h"
 #include "finder/HitOrder.h"
+#include "finder/OpenLocation.h"
 #include "fs/WinOps.h"
 #include "ui/Application.h"
 #include "ui/PopupMenu.h"
@@ -76,8 +77,11 @@ void TForm1::CopyPathClick() {
 
 void TForm1::SaveListClick() {
     if (FBusy) return;
-    const std::wstring target = win::AskSaveCsvPath(Handle(), finder::DefaultExportFileName());
+    // The dialog opens in the user's documents, later where the list last went in this run.
+    const std::wstring start = FExportFolder.empty() ? win::DocumentsFolder() : FExportFolder;
+    const std::wstring target = win::AskSaveCsvPath(Handle(), finder::DefaultExportFileName(), start);
     if (target.empty()) return;
+    FExportFolder = finder::HitFolder(target);
     const finder::ExportResult result = finder::ExportHits(FLastSearch.Hits, target);
     if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
 }
@@ -89,11 +93,13 @@ bool TForm1::RowAnalysed(int row) const {
 
 void TForm1::ResultsContextMenu(int row, POINT at) {
     if (FBusy || !RowAnalysed(row)) return;
+    const records::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
     std::vector<ui::MenuItem> items;
-    // The recycle bin is queried as a whole: it has no captured files of its own.
-    if (records::CapturesFiles(FCategories[static_cast<size_t>(row)].Kind))
-        items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …"});
-    items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …"});
+    // The recycle bin is queried as a whole: it has no captured files of its own. A window that would show an
+    // empty list is offered greyed.
+    if (records::CapturesFiles(category.Kind))
+        items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …", !category.Files.empty()});
+    items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …", !category.Skipped.empty()});
     switch (ui::ShowPopupMenu({Handle(), at, items})) {
     case kShowCaptured:
         ShowCapturedFiles(row);
@@ -105,14 +111,16 @@ void TForm1::ResultsContextMenu(int row, POINT at) {
 }
 
 void TForm1::ShowCapturedFiles(int row) {
-    if (FBusy || !RowAnalysed(row) || !records::CapturesFiles(FCategories[static_cast<size_t>(row)].Kind)) return;
-    ShowListing(analysis::CategoryListing::Captured(FCategories[static_cast<size_t>(row)]));
+    if (FBusy || !RowAnalysed(row)) return;
+    const records::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
+    if (records::CapturesFiles(category.Kind) && !category.Files.empty())
+        ShowListing(analysis::CategoryListing::Captured(category));
 }
 
 void TForm1::ShowSkippedEntries(int row) {
     if (FBusy || !RowAnalysed(row)) return;
     const records::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
-    ShowListing(analysis::CategoryListing::Skipped(category, category.Skipped));
+    if (!category.Skipped.empty()) ShowListing(analysis::CategoryListing::Skipped(category, category.Skipped));
 }
 
 void TForm1::ShowListing(analysis::CategoryListing listing) {

@@ -293,9 +293,19 @@ bool SetClipboardText(HWND owner, const std::wstring& text) {
     return handedOver;
 }
 
-std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName) {
+std::wstring DocumentsFolder() {
+    wchar_t* path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DONT_VERIFY, nullptr, &path))) folder = path;
+    // The folder is named, not visited (a redirected folder on a network share would hold the window up); the
+    // save dialog falls back on its own where it is gone. The shell allocates the text even when it fails.
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName, const std::wstring& startFolder) {
     if (auto& hook = TestOverrides().askSaveCsvPath)
-        if (auto answer = hook(owner, defaultName)) return *answer;
+        if (auto answer = hook(owner, defaultName, startFolder)) return *answer;
     std::wstring path(32768, L'\0');
     defaultName.copy(path.data(), std::min(defaultName.size(), path.size() - 1));
     static constexpr wchar_t kFilter[] = L"CSV-Dateien (*.csv)\0*.csv\0Alle Dateien (*.*)\0*.*\0";
@@ -307,6 +317,7 @@ std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName) {
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrDefExt = L"csv";
+    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!::GetSaveFileNameW(&dialog)) return {};
     path.resize(std::wcslen(path.c_str()));

@@ -91,9 +91,14 @@ INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file);
 // not be opened or the text not handed over.
 bool SetClipboardText(HWND owner, const std::wstring& text);
 
-// The standard save dialog (GetSaveFileNameW) for a CSV file, suggesting defaultName, asking before it
-// overwrites: the chosen path, or empty when the user cancelled (or the dialog failed).
-std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName);
+// The user's Documents folder (SHGetKnownFolderPath), named without looking whether it exists; empty when the
+// shell cannot name it.
+std::wstring DocumentsFolder();
+
+// The standard save dialog (GetSaveFileNameW) for a CSV file, suggesting defaultName, opening in startFolder
+// (the dialog's own choice when empty), asking before it overwrites: the chosen path, or empty when the user
+// cancelled (or the dialog failed).
+std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName, const std::wstring& startFolder);
 
 // The monitor nearest to a point: its whole area, its work area (without task bars) and its DPI.
 struct MonitorArea {
@@ -138,7 +143,9 @@ struct Overrides {
     std::function<std::optional<HRESULT>(HWND owner, DWORD flags)> emptyRecycleBin;
     std::function<std::optional<bool>(HWND owner, const std::wstring& text)> setClipboardText;
     // Answers for the dialog: the chosen path, or empty for a cancel.
-    std::function<std::optional<std::wstring>(HWND owner, const std::wstring& defaultName)> askSaveCsvPath;
+    std::function<std::optional<std::wstring>(HWND owner, const std::wstring& defaultName,
+                                              const std::wstring& startFolder)>
+        askSaveCsvPath;
     std::function<std::optional<MonitorArea>(POINT point)> monitorAt;
 
     // Below the layer's own handling, in place of the raw calls:

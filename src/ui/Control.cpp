@@ -341,6 +341,10 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (self->HandleMessage(message, wParam, lParam, result)) return result;
+    // A page or panel is never closed on its own: a multi-line edit posts WM_CLOSE to its parent on Esc, and
+    // the default procedure would destroy the container with every control on it. A form handles WM_CLOSE
+    // itself, through its close query.
+    if (message == WM_CLOSE) return 0;
     bool handled = false;
     result = self->Route(message, wParam, lParam, handled);
     if (handled) return result;

@@ -116,8 +116,9 @@ protected:
     virtual LRESULT HandleNotify(const NMHDR& /*header*/, bool& /*handled*/) { return 0; }
     // WM_CONTEXTMENU from this control (position -1, -1 when it came from the keyboard); true when handled.
     virtual bool HandleContextMenu(HWND /*from*/, LPARAM /*position*/) { return false; }
-    // Enter while the control has the focus (a button presses itself); true when the control acted on it.
-    virtual bool HandleReturn() { return false; }
+    // A key going down while the control has the focus, before the control's window sees it (a list opens its
+    // row on Enter); true when the control acted on it and the key goes no further.
+    virtual bool HandleKey(WPARAM /*key*/) { return false; }
     virtual COLORREF TextColour() const { return GetSysColor(COLOR_WINDOWTEXT); }
 
     HWND handle_ = nullptr;

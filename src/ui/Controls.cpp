@@ -401,6 +401,10 @@ int ListView::SelectedIndex() const {
     return static_cast<int>(SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+int ListView::FocusedIndex() const {
+    return static_cast<int>(SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
 void ListView::SetSelectedIndex(int row) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -424,7 +428,7 @@ void ListView::EndUpdate() {
 LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
     switch (header.code) {
     case NM_SETFOCUS:
-        if (Count() > 0 && SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+        if (Count() > 0 && FocusedIndex() < 0) {
             // Entering a list with no focused row: the first row shows where Space will act.
             LVITEMW item{};
             item.stateMask = LVIS_FOCUSED;
@@ -480,10 +484,20 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
     return 0;
 }
 
-bool ListView::HandleReturn() {
-    const int row = SelectedIndex();
-    if (!onActivate || row < 0) return false;
-    onActivate(row);
+bool ListView::HandleKey(WPARAM key) {
+    if (key == VK_RETURN) {
+        const int row = SelectedIndex();
+        if (!onActivate || row < 0) return false;
+        onActivate(row);
+        return true;
+    }
+    const bool modifiers = (GetKeyState(VK_SHIFT) | GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000;
+    if (key != VK_DOWN || modifiers || Count() == 0 || SelectedIndex() >= 0) return false;
+    // With no row selected the first Down selects the focused row (the first one once the list is entered),
+    // where the control would move one row further.
+    const int row = std::max(FocusedIndex(), 0);
+    SetSelectedIndex(row);
+    ShowRow(row);
     return true;
 }
 
@@ -492,8 +506,8 @@ bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
     POINT at{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     int row = -1;
     if (at.x == -1 && at.y == -1) {
-        // From the keyboard: the selected row, the menu just below it (or at the list's corner).
-        row = SelectedIndex();
+        // From the keyboard: the focused row, the menu just below it (or at the list's corner).
+        row = FocusedIndex();
         RECT rect{LVIR_LABEL, 0, 0, 0};
         if (row >= 0 &&
             SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
@@ -513,7 +527,9 @@ bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
 }
 
 // The list view draws its first column left-aligned whatever the column's format says (Wine always, Windows
-// for the leftmost column as documented): a right-aligned first column draws its cells here.
+// for the leftmost column as documented): a right-aligned first column draws its cells again here, over the
+// control's own drawing. The control still draws them first: Wine places the focus rectangle of a row while
+// it draws the row's first cell, and shows none for a row whose first cell it did not draw.
 LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
@@ -521,20 +537,25 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     case CDDS_ITEMPREPAINT:
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        break;
-    default:
+        return draw.iSubItem == 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+        if (draw.iSubItem == 0) DrawRightAlignedCell(draw);
         return CDRF_DODEFAULT;
     }
-    if (draw.iSubItem != 0) return CDRF_DODEFAULT;
+    return CDRF_DODEFAULT;
+}
+
+void ListView::DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const {
     const int row = static_cast<int>(draw.nmcd.dwItemSpec);
     RECT cell{LVIR_LABEL, 0, 0, 0};
-    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
-        return CDRF_DODEFAULT;
+    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) return;
     cell.right = cell.left + ColumnWidth(0) - (cell.left - draw.nmcd.rc.left);
     const bool selected =
         (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
         HoldsFocus();
     HDC dc = draw.nmcd.hdc;
+    // The cells after this one are drawn with the colours and the mode the control set.
+    const int saved = SaveDC(dc);
     // The list's own colours, the system's where it has none of its own (CLR_DEFAULT, CLR_NONE).
     auto colour = [this](UINT message, int system) {
         const auto value = static_cast<COLORREF>(SendMessageW(handle_, message, 0, 0));
@@ -552,7 +573,7 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     const std::wstring caption = Caption(row);
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    return CDRF_SKIPDEFAULT;
+    RestoreDC(dc, saved);
 }
 
 namespace {

@@ -149,7 +149,7 @@ public:
     std::function<void(int row)> onActivate;
     // Ctrl+C in the list.
     std::function<void()> onCopy;
-    // The context menu: right-click on a row (row under the mouse) or Shift+F10 / the Menu key (the selected
+    // The context menu: right-click on a row (row under the mouse) or Shift+F10 / the Menu key (the focused
     // row, -1 when none), with the point in screen coordinates where the menu goes.
     std::function<void(int row, POINT screen)> onContextMenu;
 
@@ -185,7 +185,10 @@ public:
     void SetChecked(int row, bool on);
     // The selected row, -1 when none.
     int SelectedIndex() const;
+    // Selects the row and gives it the focus (-1: no row selected or focused).
     void SetSelectedIndex(int row);
+    // The row with the focus (where the keys act), -1 when none.
+    int FocusedIndex() const;
     // Brackets many changes so that the control repaints once; nestable.
     void BeginUpdate();
     void EndUpdate();
@@ -193,12 +196,13 @@ public:
 protected:
     LRESULT HandleNotify(const NMHDR& header, bool& handled) override;
     bool HandleContextMenu(HWND from, LPARAM position) override;
-    bool HandleReturn() override;
+    bool HandleKey(WPARAM key) override;
     void ApplyFont() override;
 
 private:
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
+    void DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const;
     void FillInfoTip(NMLVGETINFOTIPW& tip) const;
     std::vector<Column> columns_;
     bool virtualRows_ = false;

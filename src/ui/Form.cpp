@@ -228,50 +228,83 @@ void Form::MoveFocus(bool backwards) {
 
 bool Form::PreTranslateMessage(MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
-    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (message.message == WM_KEYDOWN) {
-        switch (message.wParam) {
-        case VK_TAB:
-            if (control) return StepPage(shift);
-            MoveFocus(shift);
-            return true;
-        case VK_NEXT:
-        case VK_PRIOR:
-            if (control && StepPage(message.wParam == VK_PRIOR)) return true;
-            break;
-        case VK_ESCAPE:
-            // An open drop-down list closes first; otherwise Esc is the visible cancel button.
-            if (SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0) == 0 && PressCancelButton()) return true;
-            break;
-        case VK_RETURN:
-            // Enter presses the focused button (the form has no default button).
-            if (auto* focused = Control::FromHandle(GetFocus())) {
-                wchar_t className[16] = {};
-                GetClassNameW(focused->Handle(), className, 16);
-                if (lstrcmpiW(className, L"Button") == 0) {
-                    SendMessageW(focused->Handle(), BM_CLICK, 0, 0);
-                    return true;
-                }
-                // Other controls may act on it (a list opens its row).
-                bool acted = false;
-                Guarded([&] { acted = focused->HandleReturn(); });
-                if (acted) return true;
-            }
-            break;
-        }
-    }
+    if (HandleMenuKey(message)) return true;
+    if (message.message == WM_KEYDOWN && HandleKeyDown(message)) return true;
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
-bool Form::PressCancelButton() {
+bool Form::HandleKeyDown(const MSG& message) {
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (message.wParam) {
+    case VK_TAB:
+        if (control) return StepPage(shift);
+        MoveFocus(shift);
+        return true;
+    case VK_NEXT:
+    case VK_PRIOR:
+        if (control && StepPage(message.wParam == VK_PRIOR)) return true;
+        break;
+    case VK_ESCAPE:
+        // An open drop-down list closes first. Otherwise Esc is the visible cancel button or nothing, and no
+        // control sees it: a multi-line edit answers Esc by posting WM_CLOSE to its parent.
+        if (SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) return false;
+        PressCancelButton();
+        return true;
+    case VK_RETURN:
+        if (PressFocusedButton()) return true;
+        break;
+    }
+    // The focused control may act on the key before its window sees it (a list opens its row on Enter).
+    Control* focused = Control::FromHandle(GetFocus());
+    bool acted = false;
+    if (focused) Guarded([&] { acted = focused->HandleKey(message.wParam); });
+    return acted;
+}
+
+bool Form::PressFocusedButton() {
+    // Enter presses the focused button (the form has no default button).
+    HWND focus = GetFocus();
+    if (!Control::FromHandle(focus)) return false;
+    wchar_t className[16] = {};
+    GetClassNameW(focus, className, 16);
+    if (lstrcmpiW(className, L"Button") != 0) return false;
+    SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+}
+
+bool Form::HandleMenuKey(const MSG& message) {
+    // Shift+F10 and the Menu key ask the focused control for its menu once, at the moment the platform does
+    // (F10 going down, the Menu key coming up). Their other halves never reach the default procedure: on F10's
+    // release it enters the window menu's keyboard mode, which swallows the next keys.
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool alt = (HIWORD(message.lParam) & KF_ALTDOWN) != 0;
+    switch (message.message) {
+    case WM_SYSKEYDOWN:
+        if (message.wParam != VK_F10 || !shift || alt) return false;
+        shiftF10Down_ = true;
+        break;
+    case WM_SYSKEYUP:
+        return message.wParam == VK_F10 && std::exchange(shiftF10Down_, false);
+    case WM_KEYDOWN:
+        return message.wParam == VK_APPS;
+    case WM_KEYUP:
+        if (message.wParam != VK_APPS) return false;
+        break;
+    default:
+        return false;
+    }
+    SendMessageW(message.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(message.hwnd), -1);
+    return true;
+}
+
+void Form::PressCancelButton() {
     for (Button* button : cancelButtons_) {
         if (button->Enabled() && button->ShownOnForm()) {
             Guarded([button] { button->Click(); });
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool Form::StepPage(bool backwards) {

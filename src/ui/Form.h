@@ -40,8 +40,9 @@ public:
     void ChangeDpi(UINT dpi, const RECT* suggested);
 
     // Keyboard handling of the message loop: Tab cycle, Enter on the focused button, Esc on the visible cancel
-    // button, Ctrl+Tab and Ctrl+PageDown/PageUp on the pages, then the dialog manager's keys. Returns true when
-    // the message was consumed.
+    // button (and on nothing else), Ctrl+Tab and Ctrl+PageDown/PageUp on the pages, Shift+F10 and the Menu key
+    // for the focused control's context menu, the focused control's own keys, then the dialog manager's keys.
+    // Returns true when the message was consumed.
     bool PreTranslateMessage(MSG& message);
     // The controls that Tab visits, in order (tab pages contribute their active page).
     std::vector<Control*> TabCycle() const;
@@ -66,10 +67,14 @@ protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    bool HandleKeyDown(const MSG& message);
+    bool HandleMenuKey(const MSG& message);
+    bool PressFocusedButton();
     void MoveFocus(bool backwards);
     // The design client size, or the largest window that the work area holds, centred in it.
     void FitToWorkArea();
-    bool PressCancelButton();
+    // The first enabled cancel button shown on the form, if any.
+    void PressCancelButton();
     // The focus is on an enabled, visible control of this form.
     bool FocusIsUsable() const;
     bool StepPage(bool backwards);
@@ -83,6 +88,7 @@ private:
     bool shown_ = false;
     bool fitting_ = false;
     bool closed_ = false;
+    bool shiftF10Down_ = false; // its release is not passed on
     std::vector<Button*> cancelButtons_;
     HWND focusLostFrom_ = nullptr; // the control that lost the focus by being disabled, until settled
     HWND focusBeforeDeactivation_ = nullptr;

@@ -63,6 +63,8 @@ PageControl::~PageControl() {
 
 LRESULT CALLBACK PageControl::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
                                         DWORD_PTR data) {
+    // The tab control holds the pages: a WM_CLOSE sent to it must not destroy it with them.
+    if (message == WM_CLOSE) return 0;
     LRESULT result = DefSubclassProc(window, message, wParam, lParam);
     switch (message) {
     case WM_KEYDOWN:

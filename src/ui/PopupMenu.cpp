@@ -41,7 +41,8 @@ int ShowPopupMenu(const PopupMenuRequest& request) {
     MenuHandle menu;
     if (!menu.get()) return 0;
     for (const MenuItem& item : request.items)
-        AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), item.text.c_str());
+        AppendMenuW(menu.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), static_cast<UINT_PTR>(item.id),
+                    item.text.c_str());
     // The owner must be the foreground window, or the menu does not close when the user clicks elsewhere.
     SetForegroundWindow(request.owner);
     const int picked = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,

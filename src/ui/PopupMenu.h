@@ -10,6 +10,7 @@ namespace ui {
 struct MenuItem {
     int id = 0; // what ShowPopupMenu returns when the user picks the item; not 0
     std::wstring text;
+    bool enabled = true; // shown greyed otherwise, and cannot be picked
 };
 
 struct PopupMenuRequest {

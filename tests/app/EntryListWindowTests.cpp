@@ -65,7 +65,7 @@ protected:
 
     // The menu of a category row from the keyboard (Shift+F10 / Menu key on the selected row); picks the item.
     void MenuOnRow(int row, const std::wstring& pick) {
-        ui::ScopedPopupMenuHook hook = harness->PickFromMenu(pick, menus);
+        ui::ScopedPopupMenuHook hook = harness->PickFromMenu(pick, menus, &pickable);
         FormHarness::Select(Form().Results, row);
         SendMessageW(Form().Results.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form().Results.Handle()),
                      MAKELPARAM(-1, -1));
@@ -94,6 +94,7 @@ protected:
     win::ScopedOverrides overrides;
     std::unique_ptr<FormHarness> harness;
     std::vector<std::vector<std::wstring>> menus;
+    std::vector<std::vector<bool>> pickable; // per menu, per item: not greyed
     std::vector<Seen> seen;
 };
 
@@ -185,6 +186,31 @@ TEST_F(EntryListWindows, RecycleBinOffersNoCapturedFiles) {
     EXPECT_TRUE(seen.empty());
     Form().ShowCapturedFiles(kRecycleBin);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(EntryListWindows, AnEntryThatWouldShowAnEmptyListIsGreyedAndOpensNothing) {
+    Scan();
+    WhileShown();
+    // The user's temp folder skipped nothing, Windows' temp folder captured nothing (its one file is read-only),
+    // the recycle bin skipped nothing; each menu is answered with its greyed item.
+    MenuOnRow(kUserTemp, kShowSkipped);
+    MenuOnRow(kWindowsTemp, kShowCaptured);
+    MenuOnRow(kRecycleBin, kShowSkipped);
+    EXPECT_EQ(menus, (std::vector<std::vector<std::wstring>>{
+                         {kShowCaptured, kShowSkipped}, {kShowCaptured, kShowSkipped}, {kShowSkipped}}));
+    EXPECT_EQ(pickable, (std::vector<std::vector<bool>>{{true, false}, {false, true}, {false}}));
+    EXPECT_TRUE(seen.empty());
+    // Nor do the handlers behind them open an empty window.
+    Form().ShowSkippedEntries(kUserTemp);
+    Form().ShowCapturedFiles(kWindowsTemp);
+    Form().ShowSkippedEntries(kRecycleBin);
+    EXPECT_TRUE(seen.empty());
+    // The entries with something to show open their windows.
+    MenuOnRow(kUserTemp, kShowCaptured);
+    MenuOnRow(kWindowsTemp, kShowSkipped);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].rows.size(), 3u);
+    EXPECT_EQ(seen[1].rows.size(), 1u);
 }
 
 TEST_F(EntryListWindows, OpeningTheWindowTouchesNoFile) {

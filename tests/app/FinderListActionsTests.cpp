@@ -1,6 +1,7 @@
 // What the user can do with the large-file list beyond the button: sort by a header click, open a hit's folder
 // with Enter or a double-click, the context menu's open, copy and save, and Ctrl+C; none of it while busy.
 #include "FormHarness.h"
+#include "WindowChecks.h"
 
 #include "finder/HitExport.h"
 #include "finder/LargeFileSearch.h"
@@ -11,10 +12,13 @@
 #include "ui/PopupMenu.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,10 +92,11 @@ protected:
             copied_.push_back(text);
             return true;
         };
-        overrides_->askSaveCsvPath = [this](HWND owner,
-                                            const std::wstring& defaultName) -> std::optional<std::wstring> {
+        overrides_->askSaveCsvPath = [this](HWND owner, const std::wstring& defaultName,
+                                            const std::wstring& startFolder) -> std::optional<std::wstring> {
             EXPECT_EQ(owner, Form().Handle());
             asked_.push_back(defaultName);
+            startFolders_.push_back(startFolder);
             return saveAs_;
         };
         harness_ = std::make_unique<FormHarness>();
@@ -128,7 +133,7 @@ protected:
     fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
     win::ScopedOverrides overrides_;
     fixture::ShellRecorder shell_;
-    std::vector<std::wstring> copied_, asked_;
+    std::vector<std::wstring> copied_, asked_, startFolders_;
     std::vector<std::vector<std::wstring>> menus_;
     std::wstring saveAs_;
     std::unique_ptr<FormHarness> harness_;
@@ -288,6 +293,56 @@ TEST_F(FinderListActions, SaveListCancelledWritesNothingAndAFailureSaysWhy) {
     ASSERT_FALSE(expected.Written);
     EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{finder::ExportFailureMessage(saveAs_, expected)});
     EXPECT_FALSE(fixture::Exists(saveAs_));
+}
+
+TEST_F(FinderListActions, SaveDialogOpensInTheDocumentsFolderThenWhereTheListLastWent) {
+    SearchThreeHits();
+    const std::wstring documents = win::DocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    // Each entry: the file chosen in the dialog, empty for a cancel (which uses no folder).
+    const std::wstring lists = tree_.Folder(L"lists"), other = tree_.Folder(L"other");
+    for (const std::wstring& chosen :
+         {std::wstring(), lists + L"\\a.csv", std::wstring(), other + L"\\b.csv", std::wstring()}) {
+        saveAs_ = chosen;
+        Form().SaveListClick();
+    }
+    EXPECT_EQ(startFolders_, (std::vector<std::wstring>{documents, documents, lists, lists, other}));
+    EXPECT_TRUE(fixture::Exists(other + L"\\b.csv"));
+    EXPECT_TRUE(H().Boxes().empty());
+}
+
+TEST_F(FinderListActions, TheRealSaveDialogOpensInTheFolderItIsGiven) {
+    overrides_->askSaveCsvPath = nullptr;
+    const std::wstring folder = tree_.Folder(L"lists");
+    // Another thread reads the open dialog's folder and the name it suggests, then cancels it.
+    std::wstring shownFolder, shownName;
+    const DWORD owner = GetCurrentThreadId();
+    std::thread reader([&] {
+        for (int i = 0; i < 250 && shownFolder.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                owner,
+                [](HWND window, LPARAM found) {
+                    if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog) continue;
+            wchar_t text[MAX_PATH] = {};
+            if (SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text)) <= 0) continue;
+            shownFolder = text;
+            SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+            shownName = text;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    const std::wstring chosen = win::AskSaveCsvPath(Form().Handle(), L"Liste.csv", folder);
+    reader.join();
+    EXPECT_EQ(chosen, L"");
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(shownName, L"Liste.csv");
 }
 
 TEST_F(FinderListActions, NothingActsWhileASearchRuns) {

@@ -52,16 +52,20 @@ std::vector<std::wstring> FormHarness::BoxTexts() const {
     return texts;
 }
 
-ui::ScopedPopupMenuHook FormHarness::PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus) {
-    return ui::ScopedPopupMenuHook([this, text, &menus](const ui::PopupMenuRequest& request) {
+ui::ScopedPopupMenuHook FormHarness::PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus,
+                                                  std::vector<std::vector<bool>>* enabled) {
+    return ui::ScopedPopupMenuHook([this, text, &menus, enabled](const ui::PopupMenuRequest& request) {
         EXPECT_EQ(request.owner, form_->Handle());
         std::vector<std::wstring> items;
+        std::vector<bool> pickable;
         int id = 0;
         for (const ui::MenuItem& item : request.items) {
             items.push_back(item.text);
+            pickable.push_back(item.enabled);
             if (item.text == text) id = item.id;
         }
         menus.push_back(items);
+        if (enabled) enabled->push_back(pickable);
         return id;
     });
 }

@@ -78,7 +78,9 @@ public:
     // ---- context menus ----
     // While the hook lives, every context menu of the form gets the item of this text as the user's pick (none
     // when empty or not offered), and the texts of its items are added to menus.
-    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus);
+    // Records each menu's items (and, when asked, which of them are not greyed) and picks the item of that text.
+    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus,
+                                         std::vector<std::vector<bool>>* enabled = nullptr);
 
     // ---- operating controls as a user ----
     // Clicks with BM_CLICK when the button is enabled and shown on the form (its page is the active one);

@@ -5,7 +5,10 @@
 
 #include "fs/WinOps.h"
 #include "support/CaseName.h"
+#include "support/ChildWindows.h"
 #include "support/Profile.h"
+#include "support/TempTree.h"
+#include "ui/PopupMenu.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -44,12 +47,13 @@ private:
     BYTE saved_[256] = {};
 };
 
-// One key press through the message loop, to the window that has the focus.
-void Press(WPARAM key, const std::vector<int>& held = {}) {
+// One key press through the message loop, to the window that has the focus (F10 and keys with Alt come as
+// system keys).
+void Press(WPARAM key, const std::vector<int>& held = {}, bool systemKey = false) {
     HeldKeys modifiers(held);
     HWND target = GetFocus();
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    PostMessageW(target, systemKey ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+    PostMessageW(target, systemKey ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001);
     ui::App().ProcessMessages();
 }
 
@@ -364,3 +368,286 @@ TEST(MainFormKeyboard, AltF4GoesThroughTheCloseQuery) {
     h.Pump();
     EXPECT_TRUE(h.Closed());
 }
+
+// ---- Esc with the focus in any control ----
+
+namespace {
+
+constexpr int kCleanerPage = 0;
+constexpr int kFinderPage = 1;
+
+struct EscCase {
+    const char* name;
+    int page;
+    // During an analysis (cleaner page) or a search (finder page).
+    bool busy;
+    ui::Control& (*control)(TForm1& form);
+    bool dropped = false; // the drop-down list is open
+};
+
+// Idle, every control that can take the focus (after an analysis, so that the selection buttons and
+// "Bereinigen" are enabled); busy, those that stay enabled while the operation runs.
+const EscCase kEscCases[] = {
+    {"IdleTabStrip", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"IdleCategories", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.Results; }},
+    {"IdleScanButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.ScanButton; }},
+    {"IdleDetailsButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.DetailsButton; }},
+    {"IdleLegalButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.LegalButton; }},
+    {"IdleDetailsMemo", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.DetailsMemo; }},
+    {"IdleCleanButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.CleanButton; }},
+    {"IdleAllButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.AllButton; }},
+    {"IdleNoneButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.NoneButton; }},
+    {"IdleAdminButton", kCleanerPage, false, [](TForm1& f) -> ui::Control& { return f.AdminButton; }},
+    {"IdleFinderTabStrip", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"IdleDriveBox", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.DriveBox; }},
+    {"IdleDriveBoxDropped", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.DriveBox; }, true},
+    {"IdleLimitBox", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.LimitBox; }},
+    {"IdleFindButton", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.FindButton; }},
+    {"IdleHitList", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.LargeResults; }},
+    {"IdleOpenFolderButton", kFinderPage, false, [](TForm1& f) -> ui::Control& { return f.OpenFolderButton; }},
+    {"AnalysisTabStrip", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"AnalysisCancelButton", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.CancelButton; }},
+    {"AnalysisLegalButton", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.LegalButton; }},
+    {"AnalysisDetailsMemo", kCleanerPage, true, [](TForm1& f) -> ui::Control& { return f.DetailsMemo; }},
+    {"SearchTabStrip", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"SearchCancelButton", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.FindCancelButton; }},
+    {"SearchHitList", kFinderPage, true, [](TForm1& f) -> ui::Control& { return f.LargeResults; }},
+};
+
+// What two presses of Esc did.
+struct EscOutcome {
+    bool focused = false; // the control had the focus before the first press
+    bool droppedBefore = false;
+    bool cancelAfterFirst = false;
+    bool cancelAfterSecond = false;
+    bool droppedAfterFirst = false;
+    int windowsBefore = 0;
+    int windowsAfter = 0;
+};
+
+class EscKeys : public KeyboardWindow, public ::testing::WithParamInterface<EscCase> {
+protected:
+    void PressEscTwice() {
+        TForm1& f = Form();
+        ui::Control& control = GetParam().control(f);
+        control.SetFocus();
+        if (GetParam().dropped) SendMessageW(control.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        seen.focused = control.HoldsFocus();
+        seen.droppedBefore = SendMessageW(control.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        seen.windowsBefore = fixture::ChildWindowCount(f.Handle());
+        Press(VK_ESCAPE);
+        seen.cancelAfterFirst = Peer::CancelRequested(f);
+        seen.droppedAfterFirst = SendMessageW(control.Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        Press(VK_ESCAPE);
+        seen.cancelAfterSecond = Peer::CancelRequested(f);
+        seen.windowsAfter = fixture::ChildWindowCount(f.Handle());
+    }
+    // A search of drive T: that presses Esc at its first listing.
+    void SearchPressingEsc() {
+        TForm1& f = Form();
+        const ui::ComboBox& drives = f.DriveBox;
+        for (int i = 0; i < drives.Count(); ++i)
+            if (drives.Item(i) == L"T:\\") FormHarness::Choose(f.DriveBox, i);
+        ASSERT_EQ(f.DriveBox.SelectedText(), L"T:\\");
+        bool pressed = false;
+        overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+            if (!std::exchange(pressed, true)) PressEscTwice();
+            return std::nullopt;
+        };
+        ASSERT_TRUE(FormHarness::Click(f.FindButton));
+        EXPECT_TRUE(pressed);
+    }
+
+    EscOutcome seen;
+};
+
+} // namespace
+
+TEST_P(EscKeys, CancelOnceWhileBusyDoNothingWhileIdleAndCloseNoWindow) {
+    TForm1& f = Form();
+    const EscCase& c = GetParam();
+    const int windows = fixture::ChildWindowCount(f.Handle());
+    if (c.page == kCleanerPage) {
+        duringRun = c.busy ? std::function<void()>([this] { PressEscTwice(); }) : nullptr;
+        ASSERT_TRUE(FormHarness::Click(f.ScanButton));
+        ASSERT_EQ(Peer::AnalysisComplete(f), !c.busy);
+        FormHarness::Tick(f.Results, 0, true); // a row with a file: "Bereinigen" is enabled
+    } else {
+        harness->ClickTab(kFinderPage);
+        ASSERT_TRUE(f.FinderTab.Visible());
+        if (c.busy) SearchPressingEsc();
+    }
+    if (!c.busy) PressEscTwice();
+    EXPECT_TRUE(seen.focused);
+    EXPECT_EQ(seen.droppedBefore, c.dropped);
+    // No window went, neither a page nor any control on it, nor the window itself.
+    EXPECT_EQ(seen.windowsAfter, seen.windowsBefore);
+    EXPECT_EQ(fixture::ChildWindowCount(f.Handle()), windows);
+    EXPECT_TRUE(IsWindow(f.CleanerTab.Handle()));
+    EXPECT_TRUE(IsWindow(f.FinderTab.Handle()));
+    EXPECT_FALSE(harness->Closed());
+    // Busy, the first Esc cancels and the second finds nothing more to do; idle, neither does anything (an open
+    // drop-down list closes).
+    EXPECT_EQ(seen.cancelAfterFirst, c.busy);
+    EXPECT_EQ(seen.cancelAfterSecond, c.busy);
+    EXPECT_FALSE(seen.droppedAfterFirst);
+    EXPECT_FALSE(Peer::Busy(f));
+    if (c.busy) {
+        const ui::Label& status = c.page == kCleanerPage ? f.StatusLabel : f.FindStatus;
+        EXPECT_TRUE(status.Caption().starts_with(L"Abgebrochen")) << status.Caption().c_str();
+    } else {
+        EXPECT_TRUE(c.control(f).HoldsFocus()) << Describe(GetFocus());
+    }
+    EXPECT_TRUE(harness->Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EscKeys, ::testing::ValuesIn(kEscCases), fixture::CaseName{});
+
+// ---- the lists by keyboard ----
+
+namespace {
+
+// How many pixels on the top and bottom lines of a row differ from the list's empty background, as the list
+// paints itself: its dotted focus rectangle marks about every other one, a row without it none.
+int RowOutlineMarks(const ui::ListView& list, int row) {
+    RECT client{};
+    GetClientRect(list.Handle(), &client);
+    HDC screen = GetDC(list.Handle());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(list.Handle(), screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(list.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    const auto own = static_cast<COLORREF>(SendMessageW(list.Handle(), LVM_GETBKCOLOR, 0, 0));
+    const COLORREF background = (own & 0xFF000000) ? GetSysColor(COLOR_WINDOW) : own;
+    int marks = 0;
+    for (int x = std::max(0L, bounds.left); x < std::min(bounds.right, client.right); ++x)
+        for (int y : {bounds.top, bounds.bottom - 1})
+            if (GetPixel(dc, x, y) != background) ++marks;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return marks;
+}
+
+// The row just above a point in screen coordinates (where a menu opened below its row), -1 when none.
+int RowAbove(const ui::ListView& list, POINT screen) {
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{screen.x, screen.y - 1};
+    ScreenToClient(list.Handle(), &hit.pt);
+    return static_cast<int>(SendMessageW(list.Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+// Ends a keyboard menu mode that a key left this thread in (the default procedure enters the window menu's
+// mode on F10's release and then waits for the next key), and tells whether it had to.
+class MenuModeWatch {
+public:
+    MenuModeWatch() : thread_([this] { Run(); }) {}
+    ~MenuModeWatch() {
+        done_ = true;
+        thread_.join();
+    }
+    bool Entered() const { return entered_; }
+
+private:
+    void Run() {
+        while (!done_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            GUITHREADINFO info{sizeof info};
+            if (!GetGUIThreadInfo(owner_, &info) || !(info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE))) continue;
+            entered_ = true;
+            PostMessageW(info.hwndMenuOwner ? info.hwndMenuOwner : info.hwndFocus, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+    }
+    DWORD owner_ = GetCurrentThreadId();
+    std::atomic<bool> done_{false};
+    std::atomic<bool> entered_{false};
+    std::thread thread_;
+};
+
+struct ListCase {
+    const char* name;
+    bool hits; // the hit list of a search, else the categories after an analysis
+    ui::ListView& (*list)(TForm1& form);
+    ui::Control& (*before)(TForm1& form); // the control Tab leaves to enter the list
+};
+
+const ListCase kListCases[] = {
+    {"Categories", false, [](TForm1& f) -> ui::ListView& { return f.Results; },
+     [](TForm1& f) -> ui::Control& { return f.Pages; }},
+    {"Hits", true, [](TForm1& f) -> ui::ListView& { return f.LargeResults; },
+     [](TForm1& f) -> ui::Control& { return f.FindButton; }},
+};
+
+class ListKeys : public KeyboardWindow, public ::testing::WithParamInterface<ListCase> {
+protected:
+    ui::ListView& List() { return GetParam().list(Form()); }
+    // The list with rows whose menu the window offers: the categories analysed, or three hits on drive G:.
+    void Fill() {
+        TForm1& f = Form();
+        if (!GetParam().hits) {
+            ASSERT_TRUE(FormHarness::Click(f.ScanButton));
+            return;
+        }
+        drive = std::make_unique<fixture::ClearedDrive>(fixture::kWindowDrive);
+        tree = std::make_unique<fixture::TempTree>(fixture::kWindowDrive);
+        for (const wchar_t* name : {L"a.bin", L"b.bin", L"c.bin"})
+            tree->File(name, 20 * 1048576);
+        harness->ClickTab(1);
+        for (int i = 0; i < f.DriveBox.Count(); ++i)
+            if (f.DriveBox.Item(i) == L"G:\\") FormHarness::Choose(f.DriveBox, i);
+        FormHarness::Choose(f.LimitBox, 0); // 10 MB
+        ASSERT_TRUE(FormHarness::Click(f.FindButton));
+    }
+    // Into the list by Tab, with no row selected or focused before.
+    void Enter() {
+        List().SetSelectedIndex(-1);
+        GetParam().before(Form()).SetFocus();
+        Press(VK_TAB);
+    }
+
+    std::unique_ptr<fixture::ClearedDrive> drive;
+    std::unique_ptr<fixture::TempTree> tree;
+};
+
+} // namespace
+
+TEST_P(ListKeys, EnteringFocusesTheFirstRowWhichTheFirstDownSelectsAndTheMenuKeysOpenItsMenu) {
+    Fill();
+    ui::ListView& list = List();
+    ASSERT_GE(list.Count(), 3);
+    Enter();
+    ASSERT_TRUE(list.HoldsFocus()) << Describe(GetFocus());
+    EXPECT_EQ(list.FocusedIndex(), 0);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    // The focused row shows its focus rectangle (the next row's outline shows no more than its text and tick
+    // touch of it).
+    EXPECT_GT(RowOutlineMarks(list, 0), RowOutlineMarks(list, 1) + 200);
+    Press(VK_DOWN);
+    EXPECT_EQ(list.SelectedIndex(), 0);
+    Press(VK_DOWN);
+    EXPECT_EQ(list.SelectedIndex(), 1);
+
+    // Shift+F10 and the Menu key: one menu each, below the focused row, and the keys after them reach the list.
+    std::vector<POINT> menus;
+    ui::ScopedPopupMenuHook hook([&](const ui::PopupMenuRequest& request) {
+        menus.push_back(request.at);
+        return 0;
+    });
+    MenuModeWatch watch;
+    Enter();
+    Press(VK_F10, {VK_SHIFT}, true);
+    Enter();
+    Press(VK_APPS);
+    Enter();
+    Press(VK_DOWN);
+    EXPECT_FALSE(watch.Entered());
+    ASSERT_EQ(menus.size(), 2u);
+    for (POINT at : menus)
+        EXPECT_EQ(RowAbove(list, at), 0);
+    EXPECT_EQ(list.SelectedIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListKeys, ::testing::ValuesIn(kListCases), fixture::CaseName{});

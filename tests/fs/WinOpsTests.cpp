@@ -125,6 +125,13 @@ TEST(WinOps, LowerCaseFollowsTheWindowsCaseMapping) {
     EXPECT_EQ(win::LowerCase(L""), L"");
 }
 
+TEST(WinOps, DocumentsFolderIsNamedEvenWhereTheProfileHasNone) {
+    // The test prefix's profile has no Documents folder (its links to the Linux user's folders are gone).
+    const std::wstring documents = win::EnvironmentVariable(L"USERPROFILE") + L"\\Documents";
+    ASSERT_EQ(win::GetFileAttributes(documents).attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(win::DocumentsFolder(), documents);
+}
+
 TEST(WineDrives, TestDrivesHaveTheirConfiguredTypesAndNoLinuxRootDrive) {
     EXPECT_EQ(win::GetDriveType(L"T:\\"), UINT{DRIVE_FIXED});
     EXPECT_EQ(win::GetDriveType(L"F:\\"), UINT{DRIVE_FIXED});
