@@ -50,12 +50,13 @@ struct Open {
     }
 };
 
-std::vector<Open> OpensOfOneAppend() {
+// The opens of the log file itself (its folders are opened too, to pin them).
+std::vector<Open> OpensOfOneAppend(const std::wstring& log) {
     win::ScopedOverrides o;
     std::vector<Open> opens;
-    o->createFile = [&](const std::wstring&, DWORD access, DWORD share, DWORD disposition,
+    o->createFile = [&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                         DWORD flags) -> std::optional<DWORD> {
-        opens.push_back({access, share, disposition, flags});
+        if (path == log) opens.push_back({access, share, disposition, flags});
         return std::nullopt;
     };
     cleanup::AppendCleanupLog(L"x");
@@ -67,8 +68,9 @@ TEST(CleanupLogLink, MissingLogIsCreatedNewAndAnExistingOneOpenedAsItIs) {
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
     const Open createNew{0x84, 1, CREATE_NEW, 0x200000};
     const Open openExisting{0x84, 1, OPEN_EXISTING, 0x200000};
-    EXPECT_EQ(OpensOfOneAppend(), std::vector<Open>{createNew});
-    EXPECT_EQ(OpensOfOneAppend(), (std::vector<Open>{createNew, openExisting}));
+    const std::wstring log = tree.Path(L"Ordaxo\\Bereinigung.log");
+    EXPECT_EQ(OpensOfOneAppend(log), std::vector<Open>{createNew});
+    EXPECT_EQ(OpensOfOneAppend(log), (std::vector<Open>{createNew, openExisting}));
 }
 
 } // namespace

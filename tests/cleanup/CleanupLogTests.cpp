@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using cleanup::AppendCleanupLog;
 using cleanup::CleanupLogRecord;
@@ -255,9 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
                               L"Protokoll konnte nicht geschrieben werden"},
                       Failure{"QueryFails",
                               [](const TempTree& t, win::ScopedOverrides& o) {
-                                  t.FileWithBytes(kLog, "old record\r\n\r\n");
-                                  o->getFileInformation =
-                                      [](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> { return false; };
+                                  const std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  // The log's own query; its folders are queried too, when they are pinned.
+                                  auto aimed = std::make_shared<HANDLE>(INVALID_HANDLE_VALUE);
+                                  o->onFileOpened = [aimed, log](const std::wstring& p, HANDLE file) {
+                                      if (p == log) *aimed = file;
+                                  };
+                                  o->getFileInformation = [aimed](HANDLE file,
+                                                                  BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                                      if (file != *aimed) return std::nullopt;
+                                      return false;
+                                  };
                                   return win::FileHandle();
                               },
                               L"Protokoll konnte nicht geschrieben werden"},
