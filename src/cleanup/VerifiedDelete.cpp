@@ -56,7 +56,8 @@ bool PinParentFolders(PinnedFolders& folders, const ScannedFile& file) {
 }
 
 bool DeleteCapturedFile(const ScannedFile& file) {
-    PinnedFolders folders;
+    // The file is opened right after its folders, and keeps the deepest one in place from then on.
+    PinnedFolders folders(fs::FolderHold::WhileAnEntryIsOpen);
     if (!PinParentFolders(folders, file)) return false;
     win::OpenResult opened = win::CreateFile(file.Path, kFileAccess, kFileShare, OPEN_EXISTING, kFileFlags);
     if (!opened.file) return false;

@@ -9,7 +9,7 @@ namespace fs {
 
 namespace {
 
-// Without delete sharing: nobody can rename or remove the folder while it is open.
+// Without delete sharing: nobody can open the folder to rename or remove it (once the handle takes part).
 constexpr DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // Backup semantics to open a directory at all; the reparse-point flag so a link is opened, not followed.
 constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
@@ -68,7 +68,9 @@ bool PinnedFolders::PinSubfolder(const std::wstring& name, const CreateMissing& 
 
 // Opens the folder into the list, before anything else can fail, so that the list closes it on every way out.
 bool PinnedFolders::OpenSubfolder(const std::wstring& folder) {
-    win::OpenResult opened = win::CreateFile(folder, FILE_READ_ATTRIBUTES, kFolderShare, OPEN_EXISTING, kFolderFlags);
+    const DWORD access = hold_ == FolderHold::ByShareMode ? FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
+                                                          : FILE_READ_ATTRIBUTES;
+    win::OpenResult opened = win::CreateFile(folder, access, kFolderShare, OPEN_EXISTING, kFolderFlags);
     // The last folder of a path missing is a path not found, as for a file below it.
     openError_ = opened.error == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : opened.error;
     if (!opened.file) return false;

@@ -1,7 +1,6 @@
 #pragma once
-// The folders of a path held open while the program works in them: opened without sharing their deletion,
-// so that none of them can be renamed, removed or swapped for a link until they are closed (on Windows; Wine
-// does not enforce it), and each checked to be a real folder reached under its own name.
+// The folders of a path held open while the program works in them, so that none of them can be renamed, removed
+// or swapped for a link until they are closed, each checked to be a real folder reached under its own name.
 #include "fs/Handles.h"
 
 #include <functional>
@@ -10,10 +9,19 @@
 
 namespace fs {
 
+// How the handles hold their folders in place. Both share reading and writing, not deletion.
+enum class FolderHold {
+    // Attributes access alone, which takes no part in share-mode checks: a folder stays in place while an entry
+    // below it is open (Windows renames no folder with open entries). For a caller that opens its entry at once.
+    WhileAnEntryIsOpen,
+    // Listing access as well: the handle's share mode itself keeps the folder from being renamed or removed.
+    ByShareMode,
+};
+
 // The open folder handles of one path, top-most folder first.
 class PinnedFolders {
 public:
-    PinnedFolders() = default;
+    explicit PinnedFolders(FolderHold hold = FolderHold::ByShareMode) : hold_(hold) {}
     ~PinnedFolders() { CloseAll(); }
     PinnedFolders(const PinnedFolders&) = delete;
     PinnedFolders& operator=(const PinnedFolders&) = delete;
@@ -48,6 +56,7 @@ private:
     bool PinSubfolder(const std::wstring& name, const CreateMissing& createMissing);
     bool OpenSubfolder(const std::wstring& folder);
 
+    FolderHold hold_;
     std::vector<win::FileHandle> folders_;
     std::wstring path_;       // the deepest folder pinned, as the caller spelled it
     std::wstring openedName_; // its opened name

@@ -85,6 +85,17 @@ TEST(AppendCleanupLog, BaseFolderEndingInABackslashGetsNoSecondOne) {
     EXPECT_EQ(AppendCleanupLog(L"x"), tree.Root() + L"\\Ordaxo\\Bereinigung.log");
 }
 
+// Under Wine the log opened through the alias letter is named by the other letter, and so are its folders.
+TEST(AppendCleanupLog, LocalDataFolderOnAnAliasDriveGetsItsRecord) {
+    TempTree tree;
+    const std::wstring base = fixture::OnAliasDrive(tree.Folder(L"local"));
+    ScopedEnvironment local(L"LOCALAPPDATA", base);
+    SYSTEMTIME t = At(2026, 1, 2, 3, 4, 5);
+
+    EXPECT_EQ(FailureOf([&] { return AppendCleanupLog(kSummary, t); }), L"");
+    EXPECT_EQ(fixture::ReadBytes(base + L"\\Ordaxo\\Bereinigung.log"), CleanupLogRecord(kSummary, t));
+}
+
 TEST(AppendCleanupLog, LaterRecordsFollowTheEarlierOnesUnchanged) {
     TempTree tree;
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
