@@ -68,8 +68,8 @@ bool PinnedFolders::PinSubfolder(const std::wstring& name, const CreateMissing& 
 
 // Opens the folder into the list, before anything else can fail, so that the list closes it on every way out.
 bool PinnedFolders::OpenSubfolder(const std::wstring& folder) {
-    const DWORD access = hold_ == FolderHold::ByShareMode ? FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
-                                                          : FILE_READ_ATTRIBUTES;
+    const DWORD access =
+        hold_ == FolderHold::ByShareMode ? FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES : FILE_READ_ATTRIBUTES;
     win::OpenResult opened = win::CreateFile(folder, access, kFolderShare, OPEN_EXISTING, kFolderFlags);
     // The last folder of a path missing is a path not found, as for a file below it.
     openError_ = opened.error == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : opened.error;

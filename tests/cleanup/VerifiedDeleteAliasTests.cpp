@@ -50,7 +50,8 @@ TEST(AliasDrive, CleanupThroughTheAliasLetterDeletesExactlyTheCapturedFiles) {
     // The recycle bin is the third row; only the first one is ticked.
     const std::vector<analysis::CleanupCategory> rows = {category, {}, {}};
 
-    const cleanup::CleanupOutcome outcome = cleanup::DeleteSelected(rows, cleanup::SelectForCleanup(rows, {true}), host);
+    const cleanup::CleanupOutcome outcome =
+        cleanup::DeleteSelected(rows, cleanup::SelectForCleanup(rows, {true}), host);
     EXPECT_EQ(outcome.deletedCount, 2u);
     EXPECT_EQ(outcome.deletedBytes, 7u);
     EXPECT_EQ(outcome.skippedCount, 0u);

@@ -56,8 +56,8 @@ TEST(PinnedFoldersOfNoRoot, AreRefusedWithoutAnyOpen) {
         ++opens;
         return std::nullopt;
     };
-    for (const wchar_t* path : {L"a\\b", L"T:", L"T:a", L"\\\\?\\T:\\a", L"\\\\.\\T:\\a", L"\\\\server", L"\\\\server\\",
-                                L"\\\\\\share", L"\\a", L""}) {
+    for (const wchar_t* path : {L"a\\b", L"T:", L"T:a", L"\\\\?\\T:\\a", L"\\\\.\\T:\\a", L"\\\\server",
+                                L"\\\\server\\", L"\\\\\\share", L"\\a", L""}) {
         fs::PinnedFolders folders;
         EXPECT_FALSE(folders.PinPath(path)) << path;
     }
@@ -76,7 +76,7 @@ TEST_F(PinnedFolders, MissingFolderIsMadeOnlyByTheCallerWithTheFolderAboveItPinn
     });
     EXPECT_TRUE(pinned);
     EXPECT_EQ(asked, (std::vector<std::pair<std::wstring, std::wstring>>{{top, tree.Path(L"a\\b")},
-                                                                           {tree.Path(L"a\\b"), deepest}}));
+                                                                         {tree.Path(L"a\\b"), deepest}}));
     EXPECT_EQ(folders.Count(), 4u);
     EXPECT_EQ(folders.OpenedName(), deepest);
 }

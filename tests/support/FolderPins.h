@@ -19,9 +19,9 @@ inline std::vector<std::wstring> FoldersDownTo(const std::wstring& folder) {
 // True when an open for deletion, sharing everything, is refused as a sharing violation: some handle on the
 // folder does not share its deletion. Raw calls, so that the operations layer's test hooks see nothing of it.
 inline bool IsPinned(const std::wstring& folder) {
-    HANDLE probe = ::CreateFileW(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                 nullptr);
+    HANDLE probe =
+        ::CreateFileW(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         ::CloseHandle(probe);
         return false;
