@@ -66,12 +66,14 @@ void DeletePlain(const std::vector<std::wstring>& paths, size_t from, size_t to,
     t.seconds += Seconds() - start;
 }
 
-// The resolved-name query answered at once from the path just opened: what that one check costs.
+// The resolved-name queries answered at once from the path just opened (the drive root's from its path): what
+// the name checks cost.
 void DeleteVerifiedWithoutNameQuery(const std::vector<ScannedFile>& files, size_t from, size_t to, Timing& t) {
     win::ScopedOverrides o;
     std::wstring current;
     o->onFileOpened = [&](const std::wstring& path, HANDLE) { current = path; };
     o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return current; };
+    o->openedFolderPath = [](const std::wstring& root) -> std::optional<std::wstring> { return root; };
     DeleteVerified(files, from, to, t);
 }
 

@@ -133,12 +133,13 @@ struct ScanRun {
     std::vector<double> gaps;       // every interval between two dispatches, in seconds
 };
 
-// Without the name test's own query: the operations layer answers the opened name from the path the scanner
-// opened, so the test passes at the cost of a table look-up.
+// Without the name test's own queries: the operations layer answers the opened names from the paths the scanner
+// opened (a file's from a table, a listed folder's from its path), so the test passes at the cost of a look-up.
 void AnswerOpenedNamesFromTheOpens(win::ScopedOverrides& overrides,
                                    std::unordered_map<HANDLE, std::wstring>& openedAs) {
     overrides->onFileOpened = [&](const std::wstring& path, HANDLE file) { openedAs[file] = path; };
     overrides->openedPath = [&](HANDLE file) -> std::optional<std::wstring> { return openedAs[file]; };
+    overrides->openedFolderPath = [](const std::wstring& folder) -> std::optional<std::wstring> { return folder; };
 }
 
 ScanRun Scan(const std::wstring& root, bool withoutNameQuery = false) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Creates the private Wine prefix once (under a lock, so parallel tests wait for one creation).
+# Creates the private Wine prefix once (under a lock, so parallel tests wait for one creation). A prefix made
+# by an older version of this script (another drive table) is made again: raise the version with every change.
 set -euo pipefail
+version=2
 root="$1"
 export WINEPREFIX="$root/prefix"
 export WINEDEBUG=-all
@@ -8,7 +10,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$root"
 exec 9>"$root/prefix.lock"
 flock 9
-if [ ! -f "$root/prefix.ready" ]; then
+if [ "$(cat "$root/prefix.ready" 2>/dev/null)" != "$version" ]; then
+    # A persistent wineserver of the old prefix would go on serving the removed folder.
+    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
     rm -rf "$WINEPREFIX"
     home="$root/home/setup"
     mkdir -p "$home"
@@ -20,6 +24,8 @@ if [ ! -f "$root/prefix.ready" ]; then
     ( cd "$WINEPREFIX/dosdevices"
       rm -f z:
       for letter in t f g r n o; do ln -sfn "$drives/$letter" "$letter:"; done
+      # U: is a second letter for T:'s folder, as subst or DefineDosDevice make one on Windows.
+      ln -sfn "$drives/t" u:
       ln -sfn "$root/tools" y: )
     # Home folders of the prefix's profile must not lead back to the Linux user's folders.
     find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type l -delete
@@ -30,6 +36,7 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "t:"="hd"
+"u:"="hd"
 "f:"="hd"
 "g:"="hd"
 "r:"="floppy"
@@ -41,7 +48,7 @@ REG
     # Drive types are read when the wineserver starts.
     HOME="$home" wineserver -k || true
     HOME="$home" wineserver -w || true
-    touch "$root/prefix.ready"
+    echo "$version" >"$root/prefix.ready"
 fi
 flock -u 9
 exec 9>&-

@@ -2,6 +2,7 @@
 # Runs a Windows executable under Wine in the build folder's private prefix (used by ctest as the emulator).
 # The prefix has no Z: drive (the Linux root stays out of reach) and its own test drives:
 #   T: fixed scratch drive for fixture trees   F: fixed drive only the finder tests walk   G: fixed, for window tests
+#   U: fixed, a second letter for T:'s folder (an alias drive, as subst makes one)
 #   R: removable   N: network   O: CD drive   Y: a CD drive holding a few Unix tools that tests use to make links
 # Every executable gets its own HOME and XDG_DATA_HOME, so its recycle bin (the XDG trash) is its own.
 # ORDAXO_TEST_DESKTOP=<width>x<height> (set by ctest for the window tests) runs the executable in a Wine virtual

@@ -77,6 +77,9 @@ private:
             CountSkip(directory, SkipReason::FolderNotSafe);
             return;
         }
+        // The entries' opened names must begin with the folder's own: compared like with like, a drive letter that
+        // is an alias of a folder changes both alike, while a file that is a link names its target.
+        listedFolder_ = win::OpenedFolderPath(directory);
         WIN32_FIND_DATAW entry{};
         win::FindResult listing = win::FindFirst(JoinPath(directory, L"*"), entry);
         if (!listing.find) {
@@ -123,12 +126,12 @@ private:
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             stack.push_back(path);
         } else {
-            CaptureFile(path, fs::EntrySize(entry));
+            CaptureFile(path, name, fs::EntrySize(entry));
         }
     }
 
     // Opens the file without following a link and captures it with its snapshot, or counts it as a skip.
-    void CaptureFile(const std::wstring& path, std::uint64_t listedSize) {
+    void CaptureFile(const std::wstring& path, const std::wstring& name, std::uint64_t listedSize) {
         const win::OpenResult opened =
             win::CreateFile(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
         if (!opened.file) return CountSkip(path, SkipReason::Unreadable, opened.error, listedSize);
@@ -137,7 +140,7 @@ private:
         if (!queried) return CountSkip(path, SkipReason::Unreadable, queried.error, listedSize);
         // Under Wine a Linux symlink to a file lists and opens as the file it names, size and identity included;
         // only the handle's name tells. That size is the target's, so the record shows none.
-        if (!fs::IsOpenedAt(opened.file, path)) return CountSkip(path, SkipReason::Link);
+        if (!fs::IsOpenedIn(opened.file, listedFolder_, name)) return CountSkip(path, SkipReason::Link);
         // What is protected or not a plain file stays; so does a file with a second hard link, which would keep
         // the data alive after the delete, so that deleting it frees nothing.
         if (const std::optional<SkipReason> refusal = RefusalOf(info)) {
@@ -154,6 +157,7 @@ private:
     CleanupCategory& category_;
     core::OperationHost& host_;
     CapturedFiles& captured_;
+    std::wstring listedFolder_; // the opened name of the folder being listed
     std::uint64_t classified_ = 0;
     fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };

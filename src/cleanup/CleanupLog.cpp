@@ -5,6 +5,7 @@
 #include "fs/FormatSize.h"
 #include "fs/OpenOrCreate.h"
 #include "fs/OpenedAt.h"
+#include "fs/PinnedFolders.h"
 #include "fs/SafePath.h"
 #include "fs/Utf8.h"
 #include "fs/WinOps.h"
@@ -37,19 +38,30 @@ std::wstring Timestamp(const SYSTEMTIME& t) {
     return text;
 }
 
-// The log itself, not a file behind a link under its name.
-bool IsSingleLinkFile(const win::FileHandle& log, const std::wstring& logFile) {
+// The log itself, not a file behind a link under its name: the entry of its pinned folder, with one link.
+bool IsSingleLinkFile(const win::FileHandle& log, const fs::PinnedFolders& folders) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!win::GetFileInformation(log, info)) return false;
-    return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) && fs::IsOpenedAt(log, logFile);
+    return info.nNumberOfLinks == 1 && !fs::IsDirectoryOrLink(info.dwFileAttributes) &&
+           fs::IsOpenedIn(log, folders.OpenedName(), kLogFileName);
+}
+
+// Pins the log folder's folders, each before the next is opened. One that is missing is created only in a folder
+// that is pinned and passes the safe-path check, and is then pinned itself; nothing is created behind a link.
+void PinLogFolder(fs::PinnedFolders& folders, const std::wstring& logFolder) {
+    const auto createInCheckedFolder = [](const std::wstring& parent, const std::wstring& folder) {
+        if (!fs::IsSafeDriveRootOrDirectory(parent)) return false;
+        // The creation's result is not examined: a folder it did not produce fails the pin.
+        win::ForceDirectories(folder);
+        return true;
+    };
+    if (!folders.PinPath(logFolder, createInCheckedFolder) || !IsSafeLocalDirectory(logFolder))
+        throw Exception(L"Protokollordner nicht sicher erreichbar");
 }
 
 // Opens (or creates) the log for appending; the checks before the open refuse folders and links, and the
 // open itself never creates anything through a link.
-win::FileHandle OpenLog(const std::wstring& logFolder, const std::wstring& logFile) {
-    // The creation's result is not examined: a folder it did not produce fails the safety check.
-    win::ForceDirectories(logFolder);
-    if (!IsSafeLocalDirectory(logFolder)) throw Exception(L"Protokollordner nicht sicher erreichbar");
+win::FileHandle OpenLog(const std::wstring& logFile) {
     win::AttributesResult existing = win::GetFileAttributes(logFile);
     if (existing.attributes != INVALID_FILE_ATTRIBUTES && fs::IsDirectoryOrLink(existing.attributes))
         throw Exception(L"Unsicherer Protokollpfad");
@@ -84,13 +96,15 @@ std::wstring AppendCleanupLog(const std::wstring& summary, const std::function<S
 
     bool written = false;
     {
-        win::FileHandle log = OpenLog(logFolder, logFile);
-        if (IsSingleLinkFile(log, logFile)) {
+        fs::PinnedFolders folders;
+        PinLogFolder(folders, logFolder);
+        win::FileHandle log = OpenLog(logFile);
+        if (IsSingleLinkFile(log, folders)) {
             // The record carries the moment it is written.
             std::string record = CleanupLogRecord(summary, clock());
             written = win::WriteAll(log, record.data(), static_cast<DWORD>(record.size()));
         }
-    } // the log is closed whatever happened above
+    } // the log is closed whatever happened above, then its folders
     if (!written) throw Exception(L"Protokoll konnte nicht geschrieben werden");
     return logFile;
 }

@@ -1,6 +1,5 @@
 #include "cleanup/VerifiedDelete.h"
 
-#include "fs/FileRules.h"
 #include "fs/OpenedAt.h"
 #include "fs/WinOps.h"
 #include "records/SkippedEntry.h"
@@ -11,9 +10,6 @@ using records::ScannedFile;
 
 namespace {
 
-constexpr DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-// Backup semantics to open a directory at all; the reparse-point flag so a link is opened, not followed.
-constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 // No sharing: while the handle is open nobody else can read, write, rename or delete the file.
 constexpr DWORD kFileAccess = DELETE | FILE_READ_ATTRIBUTES;
 constexpr DWORD kFileShare = 0;
@@ -25,16 +21,6 @@ bool HasFolderBelowDriveRoot(const std::wstring& path) {
     if (path.size() < 4 || path[1] != L':' || path[2] != L'\\') return false;
     size_t lastBackslash = path.rfind(L'\\');
     return lastBackslash != std::wstring::npos && lastBackslash >= 3;
-}
-
-bool PinFolder(PinnedFolders& folders, const std::wstring& folder) {
-    win::OpenResult opened = win::CreateFile(folder, FILE_READ_ATTRIBUTES, kFolderShare, OPEN_EXISTING, kFolderFlags);
-    if (!opened.file) return false;
-    // Into the list before anything else can fail, so the list closes it on every way out.
-    folders.Add(std::move(opened.file));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!win::GetFileInformation(folders.Last(), info)) return false;
-    return fs::IsPlainDirectory(info.dwFileAttributes);
 }
 
 bool SameFileTime(const FILETIME& a, const FILETIME& b) {
@@ -49,43 +35,34 @@ bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& fresh, const BY_HANDLE_FILE_IN
            SameFileTime(fresh.ftCreationTime, snapshot.ftCreationTime);
 }
 
-// The attribute and link tests judge the fresh values; the snapshot's own ones are not compared.
-bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured) {
+// The attribute and link tests judge the fresh values; the snapshot's own ones are not compared. The file must
+// have been opened as the entry of its pinned folder, which a file swapped for a link is not.
+bool IsStillDeletable(const win::FileHandle& file, const ScannedFile& captured, const PinnedFolders& folders) {
     BY_HANDLE_FILE_INFORMATION fresh;
     if (!win::GetFileInformation(file, fresh)) return false;
     // The scanner's refusal rule, on the fresh values.
     if (records::RefusalOf(fresh)) return false;
-    return IsSameFile(fresh, captured.Info) && fs::IsOpenedAt(file, captured.Path);
+    const std::wstring name = captured.Path.substr(captured.Path.rfind(L'\\') + 1);
+    return IsSameFile(fresh, captured.Info) && fs::IsOpenedIn(file, folders.OpenedName(), name);
 }
 
 } // namespace
-
-void PinnedFolders::CloseAll() noexcept {
-    for (win::FileHandle& folder : folders_)
-        folder.reset();
-    folders_.clear();
-}
 
 bool PinParentFolders(PinnedFolders& folders, const ScannedFile& file) {
     const std::wstring& path = file.Path;
     if (!HasFolderBelowDriveRoot(path)) return false;
     if (win::GetDriveType(path.substr(0, 3)) != DRIVE_FIXED) return false;
-    size_t lastBackslash = path.rfind(L'\\');
-    // Every backslash after the root's one ends a folder: for X:\A\B\f the folders are X:\A and X:\A\B.
-    for (size_t i = 3; i <= lastBackslash; ++i) {
-        if (path[i] != L'\\') continue;
-        if (!PinFolder(folders, path.substr(0, i))) return false;
-    }
-    return true;
+    return folders.PinPath(path.substr(0, path.rfind(L'\\')));
 }
 
 bool DeleteCapturedFile(const ScannedFile& file) {
-    PinnedFolders folders;
+    // The file is opened right after its folders, and keeps the deepest one in place from then on.
+    PinnedFolders folders(fs::FolderHold::WhileAnEntryIsOpen);
     if (!PinParentFolders(folders, file)) return false;
     win::OpenResult opened = win::CreateFile(file.Path, kFileAccess, kFileShare, OPEN_EXISTING, kFileFlags);
     if (!opened.file) return false;
     // The tests and the deletion use the same handle, so the object that passed is the object deleted.
-    bool deleted = IsStillDeletable(opened.file, file) && win::SetDeleteDisposition(opened.file);
+    bool deleted = IsStillDeletable(opened.file, file, folders) && win::SetDeleteDisposition(opened.file);
     // The marked file vanishes here, while its folders are still pinned; they close after it.
     opened.file.reset();
     return deleted;

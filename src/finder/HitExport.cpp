@@ -2,6 +2,7 @@
 
 #include "fs/ErrorCodeText.h"
 #include "fs/FormatSize.h"
+#include "fs/PinnedFolders.h"
 #include "fs/Utf8.h"
 #include "fs/WinOps.h"
 
@@ -159,6 +160,12 @@ std::wstring DefaultExportFileName() {
 }
 
 ExportResult ExportHits(const std::vector<LargeFileHit>& hits, const std::wstring& target) {
+    // The target's folders stay pinned until the temporary file has the target's name.
+    fs::PinnedFolders folders;
+    if (!folders.PinPath(FolderOf(target))) {
+        if (folders.OpenError() != ERROR_SUCCESS) return Failed(folders.OpenError());
+        return {false, L"Ordner nicht sicher erreichbar"};
+    }
     // Windows refuses to replace a read-only file; Wine would replace it, so the test is made here.
     const win::AttributesResult existing = win::GetFileAttributes(target);
     if (existing.attributes != INVALID_FILE_ATTRIBUTES && (existing.attributes & FILE_ATTRIBUTE_READONLY) != 0)

@@ -187,9 +187,10 @@ std::wstring OpenedObjectPath(const FileHandle& file) {
                                      });
 }
 
-std::wstring OpenedPath(const FileHandle& file) {
-    if (auto& hook = TestOverrides().openedPath)
-        if (auto answer = hook(file.get())) return *answer;
+namespace {
+
+// OpenedPath's query itself, for every handle whose name is read.
+std::wstring ResolvedName(const FileHandle& file) {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = ::GetFinalPathNameByHandleW(file.get(), path.data(), MAX_PATH, FILE_NAME_OPENED | VOLUME_NAME_DOS);
     // Too small: the answer is the size needed, terminating null included.
@@ -204,6 +205,23 @@ std::wstring OpenedPath(const FileHandle& file) {
     constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
     if (path.starts_with(kLongPathPrefix)) path.erase(0, kLongPathPrefix.size());
     return path;
+}
+
+} // namespace
+
+std::wstring OpenedPath(const FileHandle& file) {
+    if (auto& hook = TestOverrides().openedPath)
+        if (auto answer = hook(file.get())) return *answer;
+    return ResolvedName(file);
+}
+
+std::wstring OpenedFolderPath(const std::wstring& folder) {
+    if (auto& hook = TestOverrides().openedFolderPath)
+        if (auto answer = hook(folder)) return *answer;
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const FileHandle opened(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return opened ? ResolvedName(opened) : std::wstring();
 }
 
 DWORD FlushFile(const FileHandle& file) {

@@ -65,6 +65,11 @@ bool WriteAll(const FileHandle& file, const void* bytes, DWORD length);
 // MAX_PATH), the answer of OpenedObjectPath; empty when neither can read the name. Under Wine a path through a
 // Linux symlink resolves to the link's target here, which no other query shows.
 std::wstring OpenedPath(const FileHandle& file);
+// The name OpenedPath reads for the folder at the path, opened for that alone (attributes only, every kind of
+// sharing, without following a reparse point) and closed again; empty when it cannot be opened or named. A
+// name to compare other opened names with: through a drive letter that is an alias of a folder (subst,
+// DefineDosDevice; under Wine two letters on one folder), both come back through the same other letter.
+std::wstring OpenedFolderPath(const std::wstring& folder);
 // Puts everything written through the handle on the disk (FlushFileBuffers): ERROR_SUCCESS or the error.
 DWORD FlushFile(const FileHandle& file);
 // Gives the open file (opened with DELETE access) the name target, replacing a file of that name in one step
@@ -136,6 +141,7 @@ struct Overrides {
     std::function<std::optional<bool>(HANDLE file)> setDeleteDisposition;
     std::function<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> writeAll;
     std::function<std::optional<std::wstring>(HANDLE file)> openedPath;
+    std::function<std::optional<std::wstring>(const std::wstring& folder)> openedFolderPath;
     // Return an error to make the call fail with it.
     std::function<std::optional<DWORD>(HANDLE file)> flushFile;
     std::function<std::optional<DWORD>(HANDLE file, const std::wstring& target)> renameOpenFile;

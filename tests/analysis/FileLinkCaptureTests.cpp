@@ -108,6 +108,21 @@ TEST_F(FileLinkCapture, RootSpelledInAnotherLetterCaseStillCapturesItsFiles) {
     EXPECT_TRUE(category.Skipped.empty());
 }
 
+// Under Wine every file opened through the alias letter comes back under the scratch drive's letter, and so does
+// the folder it was listed in: compared like with like, the files are captured and a link is still refused.
+TEST_F(FileLinkCapture, RootOnAnAliasDriveCapturesItsFilesAndStillSkipsALink) {
+    const std::wstring target = tree.File(L"outside\\target.bin", 4096);
+    tree.File(L"Temp\\a.tmp", 10);
+    tree.File(L"Temp\\sub\\b.tmp", 20);
+    tree.Symlink(target, L"Temp\\link.bin");
+    const std::wstring root = fixture::OnAliasDrive(tree.Folder(L"Temp"));
+
+    const CleanupCategory category = Scan(root);
+    EXPECT_EQ(Paths(category), (std::vector<std::wstring>{root + L"\\a.tmp", root + L"\\sub\\b.tmp"}));
+    EXPECT_EQ(category.TotalBytes, 30u);
+    ExpectOneLinkRecord(category, root + L"\\link.bin");
+}
+
 struct NameAnswer {
     const char* label;
     std::wstring (*answer)(const std::wstring& path);

@@ -1,6 +1,7 @@
 #include "cleanup/CleanupLog.h"
 #include "fs/WinOps.h"
 #include "support/FolderListing.h"
+#include "support/FolderPins.h"
 #include "support/Environment.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
@@ -43,6 +44,64 @@ TEST(CleanupLogLink, DanglingLinkUnderTheLogNameCreatesNothingAnywhere) {
     EXPECT_TRUE(fixture::Exists(tree.Path(L"local\\still-dangling")));
 }
 
+std::wstring FailureOfAppend(const std::wstring& summary) {
+    try {
+        cleanup::AppendCleanupLog(summary);
+    } catch (const core::Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// The local data folder is checked before anything is made in it: behind a link nothing is made at all.
+TEST(CleanupLogLink, LocalDataFolderBehindALinkGetsNothingMadeBehindIt) {
+    for (const wchar_t* below : {L"", L"\\AppData\\Local"}) {
+        TempTree tree;
+        const std::wstring elsewhere = tree.Folder(L"elsewhere");
+        ScopedEnvironment local(L"LOCALAPPDATA", tree.Symlink(elsewhere, L"local") + below);
+        long handlesBefore = win::OpenHandleCount();
+
+        EXPECT_EQ(FailureOfAppend(L"Bereinigung beendet."), L"Protokollordner nicht sicher erreichbar") << below;
+        EXPECT_EQ(fixture::SortedNames(elsewhere), std::vector<std::wstring>{}) << below;
+        EXPECT_EQ(win::OpenHandleCount(), handlesBefore);
+    }
+}
+
+// The log's folders are pinned before the log folder's check and stay so through the open and the write: a
+// program of the same user that tries to swap the log folder for a link right before the open cannot rename it.
+TEST(CleanupLogLink, LogFoldersStayPinnedFromTheirCheckThroughTheWrite) {
+    TempTree tree;
+    const std::wstring logFolder = tree.Folder(L"local\\Ordaxo");
+    const std::wstring log = logFolder + L"\\Bereinigung.log";
+    const std::wstring bait = tree.Folder(L"bait");
+    ScopedEnvironment local(L"LOCALAPPDATA", tree.Path(L"local"));
+    win::ScopedOverrides o;
+    std::vector<bool> pinned; // at the folder's check, at the log's open, at the write
+    o->getFileAttributes = [&](const std::wstring& path) -> std::optional<win::AttributesResult> {
+        if (path == logFolder) pinned.push_back(fixture::AllPinned(logFolder));
+        return std::nullopt;
+    };
+    bool renamed = false;
+    o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+        if (path != log) return std::nullopt;
+        pinned.push_back(fixture::AllPinned(logFolder));
+        renamed = ::MoveFileW(logFolder.c_str(), tree.Path(L"local\\away").c_str()) != FALSE;
+        if (renamed) tree.Symlink(bait, L"local\\Ordaxo");
+        return std::nullopt;
+    };
+    o->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+        pinned.push_back(fixture::AllPinned(logFolder));
+        return std::nullopt;
+    };
+
+    EXPECT_EQ(FailureOfAppend(L"Bereinigung beendet."), L"");
+    EXPECT_EQ(pinned, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(fixture::SortedNames(bait), std::vector<std::wstring>{});
+    EXPECT_EQ(fixture::SortedNames(logFolder), std::vector<std::wstring>{L"Bereinigung.log"});
+    EXPECT_TRUE(fixture::NonePinned(logFolder)) << "the folders stay pinned after the log";
+}
+
 struct Open {
     DWORD access, share, disposition, flags;
     bool operator==(const Open&) const = default;
@@ -51,12 +110,13 @@ struct Open {
     }
 };
 
-std::vector<Open> OpensOfOneAppend() {
+// The opens of the log file itself (its folders are opened too, to pin them).
+std::vector<Open> OpensOfOneAppend(const std::wstring& log) {
     win::ScopedOverrides o;
     std::vector<Open> opens;
-    o->createFile = [&](const std::wstring&, DWORD access, DWORD share, DWORD disposition,
+    o->createFile = [&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                         DWORD flags) -> std::optional<DWORD> {
-        opens.push_back({access, share, disposition, flags});
+        if (path == log) opens.push_back({access, share, disposition, flags});
         return std::nullopt;
     };
     cleanup::AppendCleanupLog(L"x");
@@ -68,8 +128,9 @@ TEST(CleanupLogLink, MissingLogIsCreatedNewAndAnExistingOneOpenedAsItIs) {
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
     const Open createNew{0x84, 1, CREATE_NEW, 0x200000};
     const Open openExisting{0x84, 1, OPEN_EXISTING, 0x200000};
-    EXPECT_EQ(OpensOfOneAppend(), std::vector<Open>{createNew});
-    EXPECT_EQ(OpensOfOneAppend(), (std::vector<Open>{createNew, openExisting}));
+    const std::wstring log = tree.Path(L"Ordaxo\\Bereinigung.log");
+    EXPECT_EQ(OpensOfOneAppend(log), std::vector<Open>{createNew});
+    EXPECT_EQ(OpensOfOneAppend(log), (std::vector<Open>{createNew, openExisting}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using cleanup::AppendCleanupLog;
 using cleanup::CleanupLogRecord;
@@ -82,6 +83,17 @@ TEST(AppendCleanupLog, BaseFolderEndingInABackslashGetsNoSecondOne) {
     TempTree tree;
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root() + L"\\");
     EXPECT_EQ(AppendCleanupLog(L"x"), tree.Root() + L"\\Ordaxo\\Bereinigung.log");
+}
+
+// Under Wine the log opened through the alias letter is named by the other letter, and so are its folders.
+TEST(AppendCleanupLog, LocalDataFolderOnAnAliasDriveGetsItsRecord) {
+    TempTree tree;
+    const std::wstring base = fixture::OnAliasDrive(tree.Folder(L"local"));
+    ScopedEnvironment local(L"LOCALAPPDATA", base);
+    SYSTEMTIME t = At(2026, 1, 2, 3, 4, 5);
+
+    EXPECT_EQ(FailureOf([&] { return AppendCleanupLog(kSummary, t); }), L"");
+    EXPECT_EQ(fixture::ReadBytes(base + L"\\Ordaxo\\Bereinigung.log"), CleanupLogRecord(kSummary, t));
 }
 
 TEST(AppendCleanupLog, LaterRecordsFollowTheEarlierOnesUnchanged) {
@@ -254,9 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
                               L"Protokoll konnte nicht geschrieben werden"},
                       Failure{"QueryFails",
                               [](const TempTree& t, win::ScopedOverrides& o) {
-                                  t.FileWithBytes(kLog, "old record\r\n\r\n");
-                                  o->getFileInformation =
-                                      [](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> { return false; };
+                                  const std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
+                                  // The log's own query; its folders are queried too, when they are pinned.
+                                  auto aimed = std::make_shared<HANDLE>(INVALID_HANDLE_VALUE);
+                                  o->onFileOpened = [aimed, log](const std::wstring& p, HANDLE file) {
+                                      if (p == log) *aimed = file;
+                                  };
+                                  o->getFileInformation = [aimed](HANDLE file,
+                                                                  BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                                      if (file != *aimed) return std::nullopt;
+                                      return false;
+                                  };
                                   return win::FileHandle();
                               },
                               L"Protokoll konnte nicht geschrieben werden"},

@@ -368,7 +368,15 @@ TEST_P(DeleteCapturedFileOpenedName, OpenedNameMustBeTheCapturedPathLetterCaseAs
     std::wstring path = tree.File(L"A\\F.tmp", 1);
     ScannedFile captured = Capture(path);
     win::ScopedOverrides o;
-    o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return c.answer(path); };
+    // Answered for the file's own handle; the folders pinned above it keep their real names.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    o->onFileOpened = [&](const std::wstring& opened, HANDLE handle) {
+        if (opened == path) file = handle;
+    };
+    o->openedPath = [&](HANDLE handle) -> std::optional<std::wstring> {
+        if (handle != file) return std::nullopt;
+        return c.answer(path);
+    };
 
     EXPECT_EQ(DeleteCapturedFile(captured), c.deleted) << c.answer(path);
     EXPECT_EQ(fixture::Exists(path), !c.deleted);

@@ -4,6 +4,7 @@
 #include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
+#include "support/FolderPins.h"
 #include "support/FormatSettings.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
@@ -150,6 +151,46 @@ TEST_F(ExportHits, ManyHitsArriveWholeThroughSeveralWrites) {
     ASSERT_TRUE(finder::ExportHits(many, target).Written);
     EXPECT_GT(writes, 1);
     EXPECT_EQ(fixture::ReadBytes(target), finder::HitsCsv(many));
+}
+
+// The target's folders are pinned through the write and the rename: nobody can move the folder away meanwhile.
+TEST_F(ExportHits, TargetsFoldersStayPinnedThroughTheWriteAndTheRename) {
+    const std::wstring folder = tree.Folder(L"Listen");
+    const std::wstring target = folder + L"\\liste.csv";
+    std::vector<bool> pinned; // at each write, at the rename
+    overrides->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+        pinned.push_back(fixture::AllPinned(folder));
+        return std::nullopt;
+    };
+    bool moved = false;
+    overrides->renameOpenFile = [&](HANDLE, const std::wstring&) -> std::optional<DWORD> {
+        pinned.push_back(fixture::AllPinned(folder));
+        moved = ::MoveFileW(folder.c_str(), tree.Path(L"weg").c_str()) != FALSE;
+        return std::nullopt;
+    };
+
+    EXPECT_TRUE(finder::ExportHits(kHits, target).Written);
+    EXPECT_EQ(pinned, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
+    EXPECT_TRUE(fixture::NonePinned(folder)) << "the folders stay pinned after the export";
+}
+
+// Under Wine a Linux symlink opens as the folder it names; the export writes nothing there.
+TEST_F(ExportHits, TargetBehindALinkedFolderIsRefusedAndNothingIsWrittenThere) {
+    const std::wstring elsewhere = tree.Folder(L"elsewhere");
+    tree.Symlink(elsewhere, L"linked");
+    const finder::ExportResult result = finder::ExportHits(kHits, tree.Path(L"linked\\liste.csv"));
+    EXPECT_FALSE(result.Written);
+    EXPECT_EQ(result.Reason, L"Ordner nicht sicher erreichbar");
+    EXPECT_EQ(fixture::SortedNames(elsewhere), std::vector<std::wstring>{});
+}
+
+// Under Wine the folder opened through the alias letter is named by the other letter, its parents alike.
+TEST_F(ExportHits, TargetOnAnAliasDriveIsWritten) {
+    const std::wstring target = fixture::OnAliasDrive(tree.Path(L"liste.csv"));
+    EXPECT_TRUE(finder::ExportHits(kHits, target).Written);
+    EXPECT_EQ(fixture::ReadBytes(target), kBom + kHeader + kRows);
 }
 
 struct FailureCase {

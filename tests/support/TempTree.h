@@ -15,6 +15,14 @@ inline constexpr wchar_t kWindowDrive = L'G';  // fixed; for the window tests
 inline constexpr wchar_t kRemovableDrive = L'R';
 inline constexpr wchar_t kNetworkDrive = L'N';
 inline constexpr wchar_t kCdDrive = L'O';
+// Fixed; a second letter for the scratch drive's folder, as subst or DefineDosDevice make one on Windows. Wine
+// names every file opened through it by the scratch drive's letter.
+inline constexpr wchar_t kAliasDrive = L'U';
+
+// A path on the scratch drive, spelled through the alias letter.
+inline std::wstring OnAliasDrive(const std::wstring& path) {
+    return kAliasDrive + path.substr(1);
+}
 
 class TempTree {
 public:
