@@ -2,6 +2,7 @@
 // parent on Esc): pages and the page control stay, and the form closes only through its own close attempt.
 #include "support/CaseName.h"
 #include "support/ChildWindows.h"
+#include "TestForm.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -12,11 +13,9 @@
 namespace {
 
 // A bare form with a memo of its own and a page control whose page holds another memo; never shown.
-class PagedForm : public ui::Form {
+class PagedForm : public TestForm {
 public:
     PagedForm() {
-        ui::App().Initialize();
-        CreateForm({.className = L"OrdaxoCloseRequestTest", .caption = L"Test", .clientSize = {400, 300}});
         formMemo.Create(*this, {.at = {0, 0, 400, 60}, .tabOrder = 0});
         pages.Create(*this, {.at = {0, 60, 400, 240}, .tabOrder = 1});
         page.Create(pages, L"Seite");

@@ -1,7 +1,6 @@
 // The real context menu (TrackPopupMenu) as another thread sees it while it is open: its items, greyed where
 // the program says so.
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "TestForm.h"
 #include "ui/PopupMenu.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-class MenuOwner : public ui::Form {
-public:
-    MenuOwner() {
-        ui::App().Initialize();
-        CreateForm({.className = L"OrdaxoPopupMenuTest", .caption = L"Test", .clientSize = {200, 100}});
-    }
-};
 
 // Reads the first open menu of this thread's process from another thread, then closes it with Esc.
 // Per item: its text and whether it is greyed.
@@ -57,7 +48,7 @@ private:
 } // namespace
 
 TEST(PopupMenu, GreyedItemsAreShownGreyedAndAMenuClosedByEscPicksNothing) {
-    MenuOwner owner;
+    TestForm owner({200, 100});
     MenuItems items;
     int picked = -1;
     {
