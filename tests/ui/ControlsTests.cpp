@@ -52,18 +52,18 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
     EXPECT_EQ(list.Add(L"eins", {L"1", L"x"}), 0);
     EXPECT_EQ(list.Add(L"zwei"), 1);
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Caption(0), L"eins");
-    EXPECT_EQ(list.SubItemCount(0), 2);
-    EXPECT_EQ(list.SubItem(0, 1), L"x");
-    EXPECT_EQ(list.SubItemCount(1), 0);
-    // Setting a later sub-item gives the row the earlier ones as empty texts.
-    list.SetSubItem(1, 1, L"spät");
-    EXPECT_EQ(list.SubItemCount(1), 2);
-    EXPECT_EQ(list.SubItem(1, 0), L"");
-    EXPECT_EQ(list.SubItem(1, 1), L"spät");
+    EXPECT_EQ(list.Cell(0, 0), L"eins");
+    EXPECT_EQ(list.CellCount(0), 3);
+    EXPECT_EQ(list.Cell(0, 2), L"x");
+    EXPECT_EQ(list.CellCount(1), 1);
+    // Setting a later cell gives the row the earlier ones as empty texts.
+    list.SetCell(1, 2, L"spät");
+    EXPECT_EQ(list.CellCount(1), 3);
+    EXPECT_EQ(list.Cell(1, 1), L"");
+    EXPECT_EQ(list.Cell(1, 2), L"spät");
     std::wstring longText(3000, L'p');
-    list.SetSubItem(0, 0, longText);
-    EXPECT_EQ(list.SubItem(0, 0), longText);
+    list.SetCell(0, 1, longText);
+    EXPECT_EQ(list.Cell(0, 1), longText);
 
     changes = 0;
     EXPECT_FALSE(list.Checked(1));
@@ -82,7 +82,7 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
 
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.Caption(0), L"");
+    EXPECT_EQ(list.Cell(0, 0), L"");
 }
 
 TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
@@ -96,7 +96,7 @@ TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
     }
     list.Add(L"b");
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Caption(1), L"b");
+    EXPECT_EQ(list.Cell(1, 0), L"b");
 }
 
 TEST_F(Controls, ComboBoxWithoutSelectionHasIndexMinusOneAndNoText) {

@@ -1,4 +1,4 @@
-#include "finder/HitOrder.h"
+#include "finder/HitTable.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ std::vector<std::wstring> Names(const std::vector<LargeFileHit>& hits) {
 
 struct SortCase {
     const char* name;
-    fs::ColumnSort order;
+    ui::ColumnSort order;
     std::vector<std::wstring> names; // the hits' names in the expected order
     friend std::ostream& operator<<(std::ostream& out, const SortCase& c) { return out << c.name; }
 };
@@ -63,8 +63,10 @@ const SortCase kSortCases[] = {
 class SortHits : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
-    std::vector<LargeFileHit> hits = SearchedHits();
-    finder::SortHits(hits, GetParam().order);
+    const std::vector<LargeFileHit> searched = SearchedHits();
+    finder::HitTable table(searched);
+    table.SortBy(GetParam().order);
+    const std::vector<LargeFileHit> hits = table.InOrder();
     EXPECT_EQ(Names(hits), GetParam().names);
     // Every hit keeps its own size.
     for (const LargeFileHit& hit : hits)
@@ -77,24 +79,25 @@ TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
 INSTANTIATE_TEST_SUITE_P(Cases, SortHits, ::testing::ValuesIn(kSortCases), fixture::CaseName{});
 
 TEST(SortHits, SizesCompareAsNumbersBeyondThirtyTwoBits) {
-    std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};
-    finder::SortHits(hits, {finder::kSizeColumn, false});
-    EXPECT_EQ(Names(hits), (std::vector<std::wstring>{L"c", L"a", L"b"}));
+    const std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};
+    finder::HitTable table(hits);
+    table.SortBy({finder::kSizeColumn, false});
+    EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"c", L"a", L"b"}));
 }
 
 TEST(ClickHitColumn, SizeStartsLargestFirstTextsFromAToZAndASecondClickReverses) {
-    fs::ColumnSort order = finder::kNewSearchOrder;
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
+    ui::ColumnSort order = finder::kNewSearchOrder;
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, true}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kNameColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, true}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kNameColumn, true}));
     order = finder::ClickHitColumn(order, finder::kPathColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kPathColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kPathColumn, false}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, true}));
 }
 
 } // namespace
