@@ -295,7 +295,7 @@ int ListView::AddRow() {
 }
 
 void ListView::UpdateRow(int row) {
-    // An unchanged cell keeps its text: writing it again would report a change of the row.
+    // An unchanged cell is left alone: a caption written again reports a change of the row (LVN_ITEMCHANGED).
     if (!model_) return;
     for (int column = 0; column < ColumnCount(); ++column) {
         const std::wstring text = model_->CellText(row, column);

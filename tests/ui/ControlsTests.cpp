@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +85,76 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Cell(0, 0), L"");
+}
+
+// Stored rows sorted by the first column's texts (A to Z, then Z to A); the other column follows its row.
+class SortedPairs : public ui::TableModel {
+public:
+    const std::vector<ui::TableColumn>& Columns() const override { return columns_; }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    std::wstring CellText(int row, int column) const override {
+        if (row < 0 || row >= RowCount() || column < 0 || column > 1) return {};
+        return column == 0 ? rows[static_cast<size_t>(row)].first : rows[static_cast<size_t>(row)].second;
+    }
+    ui::ColumnSort Sort() const override { return sort_; }
+    bool ClickColumn(int column) override {
+        if (column != 0) return false;
+        sort_ = ui::AfterHeaderClick(sort_, 0, false);
+        std::sort(rows.begin(), rows.end());
+        if (sort_.descending) std::reverse(rows.begin(), rows.end());
+        return true;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+
+private:
+    std::vector<ui::TableColumn> columns_ = {{L"Name", 80}, {L"Wert", 60, true}};
+    ui::ColumnSort sort_;
+};
+
+// A stored list writes a model's texts into the control: every cell of a new row, only the changed cells of an
+// updated row (a caption written again reports a change of the row), every row after a sort.
+TEST_F(Controls, ListViewWithAModelStoresItsRowsAndWritesOnlyWhatChanged) {
+    SortedPairs model;
+    model.rows = {{L"b", L"2"}, {L"a", L"1"}};
+    ui::ListView list;
+    list.Create(form, {.at = {0, 0, 300, 200}, .tabOrder = 0});
+    list.SetModel(model);
+    EXPECT_EQ(list.ColumnCount(), 2);
+    EXPECT_EQ(list.ColumnCaption(1), L"Wert");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Cell(1, 1), L"1");
+    model.rows.push_back({L"c", L"3"});
+    EXPECT_EQ(list.AddRow(), 2);
+    EXPECT_EQ(list.Cell(2, 0), L"c");
+    EXPECT_EQ(list.CellCount(2), 2);
+
+    // A rewritten caption reports a change of the row, as a tick does.
+    int changes = 0;
+    list.onChange = [&] { ++changes; };
+    list.UpdateRow(0);
+    EXPECT_EQ(changes, 0);
+    model.rows[0].second = L"20";
+    list.UpdateRow(0);
+    EXPECT_EQ(list.Cell(0, 1), L"20");
+    model.rows[2].first = L"a2";
+    list.UpdateRow(2);
+    EXPECT_EQ(list.Cell(2, 0), L"a2");
+    EXPECT_GE(changes, 1);
+    model.rows[2].first = L"c";
+    list.UpdateRow(2);
+
+    // A header click, as SetModel wires it.
+    ASSERT_TRUE(list.onColumnClick);
+    list.onColumnClick(0);
+    EXPECT_EQ(list.Cell(0, 0), L"a");
+    EXPECT_EQ(list.Cell(1, 1), L"20");
+    EXPECT_EQ(list.Cell(2, 0), L"c");
+    bool descending = true;
+    EXPECT_EQ(list.SortArrowColumn(&descending), 0);
+    EXPECT_FALSE(descending);
+    list.onColumnClick(1); // a column the model does not sort by: nothing changes
+    EXPECT_EQ(list.Cell(0, 0), L"a");
+    EXPECT_EQ(list.SortArrowColumn(), 0);
 }
 
 TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
