@@ -295,12 +295,9 @@ int ListView::AddRow() {
 }
 
 void ListView::UpdateRow(int row) {
-    // An unchanged cell is left alone: a caption written again reports a change of the row (LVN_ITEMCHANGED).
     if (!model_) return;
-    for (int column = 0; column < ColumnCount(); ++column) {
-        const std::wstring text = model_->CellText(row, column);
-        if (text != Cell(row, column)) SetCell(row, column, text);
-    }
+    for (int column = 0; column < ColumnCount(); ++column)
+        SetCell(row, column, model_->CellText(row, column));
 }
 
 void ListView::RedrawRows() {

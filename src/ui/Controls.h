@@ -164,7 +164,7 @@ public:
     void ShowRows();
     // Stored rows: appends the model's row that follows the list's last one, with every cell, and returns its index.
     int AddRow();
-    // Stored rows: writes the cells of the row whose text in the model changed.
+    // Stored rows: writes the row's cells again from the model.
     void UpdateRow(int row);
     // Virtual rows: every row drawn afresh (after the data behind them changed order).
     void RedrawRows();

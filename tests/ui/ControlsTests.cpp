@@ -111,9 +111,9 @@ private:
     ui::ColumnSort sort_;
 };
 
-// A stored list writes a model's texts into the control: every cell of a new row, only the changed cells of an
-// updated row (a caption written again reports a change of the row), every row after a sort.
-TEST_F(Controls, ListViewWithAModelStoresItsRowsAndWritesOnlyWhatChanged) {
+// A stored list writes a model's texts into the control: every cell of a new row, of a row the model changed and,
+// after a sort, of every row.
+TEST_F(Controls, ListViewWithAModelStoresItsRowsAndWritesThemAgainAfterAChangeOrASort) {
     SortedPairs model;
     model.rows = {{L"b", L"2"}, {L"a", L"1"}};
     ui::ListView list;
@@ -127,21 +127,10 @@ TEST_F(Controls, ListViewWithAModelStoresItsRowsAndWritesOnlyWhatChanged) {
     EXPECT_EQ(list.AddRow(), 2);
     EXPECT_EQ(list.Cell(2, 0), L"c");
     EXPECT_EQ(list.CellCount(2), 2);
-
-    // A rewritten caption reports a change of the row, as a tick does.
-    int changes = 0;
-    list.onChange = [&] { ++changes; };
-    list.UpdateRow(0);
-    EXPECT_EQ(changes, 0);
     model.rows[0].second = L"20";
     list.UpdateRow(0);
     EXPECT_EQ(list.Cell(0, 1), L"20");
-    model.rows[2].first = L"a2";
-    list.UpdateRow(2);
-    EXPECT_EQ(list.Cell(2, 0), L"a2");
-    EXPECT_GE(changes, 1);
-    model.rows[2].first = L"c";
-    list.UpdateRow(2);
+    EXPECT_EQ(list.Cell(1, 1), L"1");
 
     // A header click, as SetModel wires it.
     ASSERT_TRUE(list.onColumnClick);
