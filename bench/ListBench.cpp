@@ -73,9 +73,9 @@ void MeasureHitSort() {
     for (const auto& o : orders)
         std::printf("sorting %d hits by %s: %.1f ms (best of %d)\n", kHits, o.label,
                     BestMs([&] { table.Show(); }, [&] { table.SortBy(o.order); }), kRounds);
-    std::printf("  again by path, the sort keys kept: %.1f ms\n",
-                BestMs([&] { table.SortBy({finder::kPathColumn, false}); },
-                       [&] { table.SortBy({finder::kPathColumn, true}); }));
+    auto pathsAToZ = [&] { table.SortBy({finder::kPathColumn, false}); };
+    auto pathsZToA = [&] { table.SortBy({finder::kPathColumn, true}); };
+    std::printf("  again by path, the sort keys kept: %.1f ms\n", BestMs(pathsAToZ, pathsZToA));
     // What the sort keys save: the same path sort with one comparison call per pair.
     std::vector<finder::LargeFileHit> hits;
     const double direct = BestMs([&] { hits = searched; },

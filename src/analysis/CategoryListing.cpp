@@ -88,8 +88,7 @@ void CategoryListing::SortBy(ui::ColumnSort order) {
     sort_ = order;
     if (static_cast<ListingColumn>(order.column) == ListingColumn::Size) {
         // An unknown size sorts below every known one.
-        order_.SortByKey([&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); },
-                         order.descending);
+        order_.SortByKey([&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); }, order.descending);
         return;
     }
     order_.SortByText(

@@ -33,7 +33,7 @@ std::wstring CategoryTable::CellText(int row, int column) const {
         return analysed ? fs::DecimalText(category.FileCount) : kNoFigure;
     case CategoryColumn::Status:
         return analysed && static_cast<size_t>(row) < statuses_.size() ? statuses_[static_cast<size_t>(row)]
-                                                                        : kNotYetAnalysed;
+                                                                       : kNotYetAnalysed;
     }
     return {};
 }

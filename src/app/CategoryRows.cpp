@@ -15,8 +15,7 @@ enum MenuCommand : int {
 
 } // namespace
 
-CategoryRows::CategoryRows(ui::ListView& list, const std::vector<records::CleanupCategory>& categories,
-                           ListOwner owner)
+CategoryRows::CategoryRows(ui::ListView& list, const std::vector<records::CleanupCategory>& categories, ListOwner owner)
     : list_(list), categories_(categories), table_(categories), owner_(std::move(owner)) {}
 
 void CategoryRows::AddRow() {

@@ -96,8 +96,6 @@ private:
     template <typename Tag> friend struct TForm1Peer;
 
     std::vector<records::CleanupCategory> FCategories;
-    // The last search: its hits are the rows of LargeResults (a virtual list).
-    finder::SearchState FLastSearch;
     bool FBusy = false;
     bool FCancelRequested = false;
     bool FAnalysisComplete = false;
@@ -156,6 +154,8 @@ private:
     void FillFinderChoices();
     // (finder helpers below this line)
     void SetSearchControls(bool searching);
+    // The last search: its hits are the rows of LargeResults (a virtual list).
+    finder::SearchState FLastSearch;
     // Shows FLastSearch's hits, sorted largest first, as the rows of LargeResults.
     void ShowHits();
     // end of Large-file finder

@@ -623,8 +623,7 @@ void CopyToBuffer(const std::wstring& text, wchar_t* buffer, int capacity) {
 
 void ListView::FillDisplayInfo(LVITEMW& item) const {
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
-    CopyToBuffer(model_ ? model_->CellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText,
-                 item.cchTextMax);
+    CopyToBuffer(model_ ? model_->CellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText, item.cchTextMax);
 }
 
 void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
