@@ -168,8 +168,8 @@ public:
     void UpdateRow(int row);
     // Virtual rows: every row drawn afresh (after the data behind them changed order).
     void RedrawRows();
-    // The model sorts its rows after a click on the column's header; the arrow shows the new order and the rows
-    // show the new order.
+    // A click on the column's header as the model takes it: the arrow and the rows then show its new order
+    // (nothing changes for a column it does not sort by).
     void SortByColumn(int column);
     // The header's sort arrow on one column (HDF_SORTDOWN when descending, else HDF_SORTUP), none on the others;
     // -1 clears it.
