@@ -4,7 +4,7 @@
 #include "analysis/CategoryListing.h"
 #include "app/EntryListWindow.h"
 #include "finder/HitExport.h"
-#include "finder/HitOrder.h"
+#include "finder/HitTable.h"
 #include "fs/DisplayOrder.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
@@ -60,19 +60,24 @@ double BestMs(const std::function<void()>& prepare, const std::function<void()>&
 
 void MeasureHitSort() {
     const std::vector<finder::LargeFileHit> searched = SearchedHits();
-    std::vector<finder::LargeFileHit> hits;
+    finder::HitTable table(searched);
     const struct {
         const char* label;
-        fs::ColumnSort order;
+        ui::ColumnSort order;
     } orders[] = {
         {"size, smallest first", {finder::kSizeColumn, false}}, {"size, largest first", {finder::kSizeColumn, true}},
         {"name, A to Z", {finder::kNameColumn, false}},         {"name, Z to A", {finder::kNameColumn, true}},
         {"path, A to Z", {finder::kPathColumn, false}},         {"path, Z to A", {finder::kPathColumn, true}},
     };
+    // Each from the search's order, with no sort keys kept yet.
     for (const auto& o : orders)
         std::printf("sorting %d hits by %s: %.1f ms (best of %d)\n", kHits, o.label,
-                    BestMs([&] { hits = searched; }, [&] { finder::SortHits(hits, o.order); }), kRounds);
+                    BestMs([&] { table.Show(); }, [&] { table.SortBy(o.order); }), kRounds);
+    auto pathsAToZ = [&] { table.SortBy({finder::kPathColumn, false}); };
+    auto pathsZToA = [&] { table.SortBy({finder::kPathColumn, true}); };
+    std::printf("  again by path, the sort keys kept: %.1f ms\n", BestMs(pathsAToZ, pathsZToA));
     // What the sort keys save: the same path sort with one comparison call per pair.
+    std::vector<finder::LargeFileHit> hits;
     const double direct = BestMs([&] { hits = searched; },
                                  [&] {
                                      std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
@@ -89,7 +94,7 @@ void MeasureCapturedRows() {
         const double start = Seconds();
         analysis::CategoryListing listing = analysis::CategoryListing::Captured(category);
         build = std::min(build, Seconds() - start);
-        if (listing.RowCount() != category.Files.size()) std::printf("wrong row count\n");
+        if (static_cast<size_t>(listing.RowCount()) != category.Files.size()) std::printf("wrong row count\n");
     }
     std::printf("building the captured-files rows of %d files: %.1f ms (best of %d)\n", kCapturedFiles, build * 1000,
                 kRounds);
@@ -105,8 +110,8 @@ void MeasureCapturedRows() {
                 timed([&] { listing.ClickColumn(0); }));
     std::printf("  second sort by path (ranks kept): %.1f ms\n", timed([&] { listing.ClickColumn(0); }));
     std::printf("  the texts of one screen of 40 rows: %.3f ms\n", timed([&] {
-                    for (size_t row = 0; row < 40; ++row)
-                        for (size_t column = 0; column < listing.Columns().size(); ++column)
+                    for (int row = 0; row < 40; ++row)
+                        for (int column = 0; column < static_cast<int>(listing.Columns().size()); ++column)
                             listing.CellText(row, column);
                 }));
 }

@@ -98,6 +98,7 @@ void RunAnalysis(std::vector<CleanupCategory>& categories, core::OperationHost& 
         if (category.Incomplete) totals.someIncomplete = true;
         const std::wstring status = StatusWord(category, host.CancelRequested());
         totals.bytes += category.TotalBytes;
+        category.Analysed = true;
         steps.updateCategoryRow(index, status);
         for (const std::wstring& line : DetailsLines(category))
             host.AddDetailsLine(line);

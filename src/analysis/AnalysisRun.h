@@ -26,8 +26,8 @@ struct CategorySteps {
 };
 
 // Examines every category in order (the recycle bin through its query) until done or cancelled, and captures
-// no file twice across them; totals accumulates as it goes, so a caller that catches an error still holds the
-// figures so far.
+// no file twice across them; each examined record is marked Analysed before its row is shown. totals
+// accumulates as it goes, so a caller that catches an error still holds the figures so far.
 void RunAnalysis(std::vector<records::CleanupCategory>& categories, core::OperationHost& host,
                  const CategorySteps& steps, AnalysisTotals& totals);
 

@@ -2,8 +2,6 @@
 
 #include "fs/FormatSize.h"
 
-#include <numeric>
-
 namespace analysis {
 
 using records::CleanupCategory;
@@ -14,6 +12,12 @@ using records::SkipReasonText;
 
 namespace {
 
+// The columns in their order; the captured files' window shows the first two.
+enum class ListingColumn { Path, Size, Reason };
+
+const std::vector<ui::TableColumn> kCapturedColumns = {{L"Pfad", 600}, {L"Größe", 110, true}};
+const std::vector<ui::TableColumn> kSkippedColumns = {{L"Pfad", 470}, {L"Größe", 110, true}, {L"Grund", 130}};
+
 std::wstring CountText(size_t count, const wchar_t* one, const wchar_t* many) {
     return std::to_wstring(count) + L" " + (count == 1 ? one : many);
 }
@@ -22,7 +26,7 @@ std::wstring CountText(size_t count, const wchar_t* one, const wchar_t* many) {
 
 CategoryListing CategoryListing::Captured(const CleanupCategory& category) {
     CategoryListing listing;
-    listing.columns_ = {ListingColumn::Path, ListingColumn::Size};
+    listing.columns_ = &kCapturedColumns;
     listing.rows_.reserve(category.Files.size());
     std::uint64_t total = 0;
     for (const ScannedFile& file : category.Files) {
@@ -32,13 +36,13 @@ CategoryListing CategoryListing::Captured(const CleanupCategory& category) {
     }
     listing.caption_ = L"Erfasste Dateien: " + category.Name + L" – " +
                        CountText(listing.rows_.size(), L"Datei", L"Dateien") + L", " + fs::FormatSize(total);
-    listing.NumberRows();
+    listing.order_.Reset(listing.rows_.size());
     return listing;
 }
 
 CategoryListing CategoryListing::Skipped(const CleanupCategory& category, const std::vector<SkippedEntry>& skipped) {
     CategoryListing listing;
-    listing.columns_ = {ListingColumn::Path, ListingColumn::Size, ListingColumn::Reason};
+    listing.columns_ = &kSkippedColumns;
     listing.rows_.reserve(skipped.size());
     std::uint64_t total = 0;
     for (const SkippedEntry& entry : skipped) {
@@ -47,31 +51,18 @@ CategoryListing CategoryListing::Skipped(const CleanupCategory& category, const 
     }
     listing.caption_ = L"Übersprungene Einträge: " + category.Name + L" – " +
                        CountText(listing.rows_.size(), L"Eintrag", L"Einträge") + L", " + fs::FormatSize(total);
-    listing.NumberRows();
+    listing.order_.Reset(listing.rows_.size());
     return listing;
 }
 
-const wchar_t* CategoryListing::ColumnCaption(ListingColumn column) {
-    switch (column) {
-    case ListingColumn::Path:
-        return L"Pfad";
-    case ListingColumn::Size:
-        return L"Größe";
-    case ListingColumn::Reason:
-        return L"Grund";
-    }
-    return L"";
+std::wstring CategoryListing::CellText(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0 || static_cast<size_t>(column) >= columns_->size()) return {};
+    return TextOf(order_.Position(static_cast<size_t>(row)), column);
 }
 
-void CategoryListing::NumberRows() {
-    order_.resize(rows_.size());
-    std::iota(order_.begin(), order_.end(), size_t{0});
-}
-
-std::wstring CategoryListing::CellText(size_t row, size_t column) const {
-    if (row >= order_.size() || column >= columns_.size()) return {};
-    const Row& shown = rows_[order_[row]];
-    switch (columns_[column]) {
+std::wstring CategoryListing::TextOf(size_t position, int column) const {
+    const Row& shown = rows_[position];
+    switch (static_cast<ListingColumn>(column)) {
     case ListingColumn::Path:
         return *shown.path;
     case ListingColumn::Size:
@@ -82,39 +73,26 @@ std::wstring CategoryListing::CellText(size_t row, size_t column) const {
     return {};
 }
 
-void CategoryListing::ClickColumn(size_t column) {
-    if (column >= columns_.size()) return;
-    const int index = static_cast<int>(column);
-    SortBy(fs::AfterHeaderClick(sort_, index, columns_[column] == ListingColumn::Size));
+bool CategoryListing::ClickColumn(int column) {
+    if (column < 0 || static_cast<size_t>(column) >= columns_->size()) return false;
+    SortBy(ui::AfterHeaderClick(sort_, column, static_cast<ListingColumn>(column) == ListingColumn::Size));
+    return true;
 }
 
-const std::vector<std::uint32_t>& CategoryListing::RanksOf(ListingColumn column) {
-    std::vector<std::uint32_t>& ranks = column == ListingColumn::Path ? pathRanks_ : reasonRanks_;
-    if (ranks.size() != rows_.size()) {
-        ranks = fs::DisplayRanks(rows_.size(), [&](size_t i) {
-            return column == ListingColumn::Path ? *rows_[i].path : SkipReasonText(*rows_[i].skipped);
-        });
-    }
-    return ranks;
-}
-
-void CategoryListing::SortBy(fs::ColumnSort order) {
-    if (order.column < 0 || static_cast<size_t>(order.column) >= columns_.size()) {
-        NumberRows();
+void CategoryListing::SortBy(ui::ColumnSort order) {
+    if (order.column < 0 || static_cast<size_t>(order.column) >= columns_->size()) {
+        order_.Restore();
         sort_ = {};
         return;
     }
     sort_ = order;
-    const ListingColumn column = columns_[static_cast<size_t>(order.column)];
-    if (column == ListingColumn::Size) {
+    if (static_cast<ListingColumn>(order.column) == ListingColumn::Size) {
         // An unknown size sorts below every known one.
-        fs::StableSortPositions(
-            order_, [&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); }, order.descending);
+        order_.SortByKey([&](size_t i) { return std::make_pair(rows_[i].sizeKnown, rows_[i].size); }, order.descending);
         return;
     }
-    const std::vector<std::uint32_t>& ranks = RanksOf(column);
-    fs::StableSortPositions(
-        order_, [&](size_t i) { return ranks[i]; }, order.descending);
+    order_.SortByText(
+        static_cast<size_t>(order.column), [&](size_t i) { return TextOf(i, order.column); }, order.descending);
 }
 
 } // namespace analysis

@@ -1,6 +1,6 @@
 #pragma once
 // The modal window that lists what one category's analysis captured or skipped: one virtual list over the
-// analysis's own records, sortable by its columns, resizable, closed by Esc or its close button.
+// analysis's own records, sorted by a click on a column header, resizable, closed by Esc or its close button.
 #include "analysis/CategoryListing.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -18,8 +18,6 @@ public:
 
     // Shows the window modal to its owner and returns once it has closed; the owner is disabled meanwhile.
     void ShowModal();
-    // A click on a column header: the listing sorts by it and the header shows the arrow.
-    void EntriesColumnClick(int column);
 
     // For tests: runs once the window is shown, inside its modal loop (to read it, click it, press Esc).
     static std::function<void(EntryListWindow&)>& WhileShown();

@@ -24,7 +24,9 @@ const COLORREF kTitleColour = RGB(0, 64, 128);
 
 } // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1()
+    : FCategoryRows(Results, FCategories, ListOwnerView()),
+      FHitList(LargeResults, FLastSearch.Hits, ListOwnerView(), [this] { OpenFolderClick(); }) {
     CreateControls();
     BindEvents();
     BuildCatalogue();
@@ -33,6 +35,10 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() = default;
+
+app::ListOwner TForm1::ListOwnerView() {
+    return {.busy = [this] { return FBusy; }, .window = [this] { return Handle(); }};
+}
 
 void TForm1::CreateControls() {
     CreateForm({.className = L"TForm1",
@@ -58,10 +64,10 @@ void TForm1::CreateCleanerControls() {
     DiskLabel.Create(tab, {.at = {18, 11}, .caption = L"Systemlaufwerk", .bold = true});
     Results.Create(tab, {.at = {16, 46, 824, 248},
                          .anchors = kLeftTopRight,
-                         .columns = {{L"Kategorie", 320}, {L"Dateigröße", 125}, {L"Einträge", 105}, {L"Status", 260}},
                          .checkBoxes = true,
                          .accessibleName = L"Kategorien",
                          .tabOrder = 0});
+    Results.SetModel(FCategoryRows.Table());
     StatusLabel.Create(tab, {.at = {18, 307}, .caption = L"Bereit zur Analyse.", .bold = true});
     SelectionLabel.Create(tab, {.at = {18, 327}, .caption = L"Ausgewählt: 0 B"});
     AllButton.Create(tab, {.at = {16, 348, 200, 30}, .caption = L"Alle auswählen", .enabled = false, .tabOrder = 8});
@@ -91,13 +97,12 @@ void TForm1::CreateFinderControls() {
     FinderHint.Create(tab,
                       {.at = {16, 77}, .caption = L"Nur Analyse. Systemordner und Verknüpfungen werden übersprungen."});
     FindStatus.Create(tab, {.at = {16, 103, 820, 34}, .caption = L"Bereit.", .wordWrap = true});
-    LargeResults.Create(tab,
-                        {.at = {16, 143, 824, 407},
-                         .anchors = ui::kAnchorAll,
-                         .columns = {{L"Dateigröße", 112, true}, {L"Dateiname", 230}, {L"Vollständiger Pfad", 470}},
-                         .virtualRows = true,
-                         .accessibleName = L"Große Dateien",
-                         .tabOrder = 4});
+    LargeResults.Create(tab, {.at = {16, 143, 824, 407},
+                              .anchors = ui::kAnchorAll,
+                              .virtualRows = true,
+                              .accessibleName = L"Große Dateien",
+                              .tabOrder = 4});
+    LargeResults.SetModel(FHitList.Table());
     OpenFolderButton.Create(tab, {.at = {16, 567, 235, 35},
                                   .anchors = kLeftBottom,
                                   .caption = L"Speicherort im Explorer öffnen",
@@ -119,7 +124,6 @@ void TForm1::BindEvents() {
     FindButton.onClick = [this] { FindClick(); };
     FindCancelButton.onClick = [this] { FindCancelClick(); };
     OpenFolderButton.onClick = [this] { OpenFolderClick(); };
-    LargeResults.cellText = [this](int row, int column) { return HitCellText(row, column); };
     LargeResults.onColumnClick = [this](int column) { LargeResultsColumnClick(column); };
     LargeResults.onActivate = [this](int) { OpenFolderClick(); };
     LargeResults.onCopy = [this] { CopyPathClick(); };

@@ -6,9 +6,10 @@
 // support defines (tests/app/FormHarness.h). A test that needs one of its own subsystem's private helpers
 // specialises TForm1Peer for a tag type of its own:
 //     template <> struct TForm1Peer<struct MyTag> { static void Helper(TForm1& f) { f.SomeHelper(); } };
+#include "app/CategoryRows.h"
+#include "app/HitList.h"
 #include "core/OperationHost.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/DisplayOrder.h"
 #include "records/CleanupCategory.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -20,7 +21,6 @@
 
 namespace analysis {
 class CapturedFiles;
-class CategoryListing;
 } // namespace analysis
 
 template <typename Tag> struct TForm1Peer;
@@ -77,7 +77,7 @@ public:
     void FindCancelClick();
     void OpenFolderClick();
 
-    // The result lists' own actions, beyond the buttons.
+    // The result lists' own actions, beyond the buttons (the lists' parts FHitList and FCategoryRows do them).
     // A click on a header of LargeResults: sorts the hits by that column (again: the other way round).
     void LargeResultsColumnClick(int column);
     // The context menu on a hit (row -1: not on a hit, no menu).
@@ -91,7 +91,6 @@ public:
     // The modal windows of one category: what its analysis captured, and what it skipped.
     void ShowCapturedFiles(int row);
     void ShowSkippedEntries(int row);
-    void ShowListing(analysis::CategoryListing listing);
 
 private:
     template <typename Tag> friend struct TForm1Peer;
@@ -155,19 +154,15 @@ private:
     void FillFinderChoices();
     // (finder helpers below this line)
     void SetSearchControls(bool searching);
-    // The last search: its hits are the rows of LargeResults (a virtual list), in the order shown.
+    // The last search: its hits are the rows of LargeResults (a virtual list).
     finder::SearchState FLastSearch;
-    fs::ColumnSort FHitOrder;
-    std::wstring HitCellText(int row, int column) const;
-    // Shows FLastSearch's hits as the rows of LargeResults, in their order.
+    // Shows FLastSearch's hits, sorted largest first, as the rows of LargeResults.
     void ShowHits();
-    std::wstring SelectedHitPath() const;
-    // The folder the list was last saved to in this run (where the save dialog opens next); empty until then.
-    std::wstring FExportFolder;
-    // A category row that an analysis has examined (its status is no longer "Bereit").
-    bool RowAnalysed(int row) const;
-    // The status of a category row before any analysis examined it, and the sub-item that holds the status.
-    static constexpr wchar_t kNotYetAnalysed[] = L"Bereit";
-    static constexpr int kStatusColumn = 2;
     // end of Large-file finder
+
+    // The lists' parts: their rows and what the user does with them, seeing of the window only whether an
+    // operation runs and its handle.
+    app::ListOwner ListOwnerView();
+    app::CategoryRows FCategoryRows;
+    app::HitList FHitList;
 };

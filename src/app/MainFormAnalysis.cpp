@@ -5,10 +5,8 @@
 #include "analysis/CategoryScanner.h"
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
-#include "fs/FormatSize.h"
 #include "ui/Application.h"
 
-using fs::FormatSize;
 using records::CleanupCategory;
 
 namespace {
@@ -37,7 +35,7 @@ std::function<CleanupCategory&(const std::wstring&, const std::wstring&)> TForm1
 void TForm1::AddCategory(const std::wstring& name, const std::wstring& path) {
     // Record first, then its row: row i always shows record i.
     FCategories.push_back(analysis::NewCategory(name, path));
-    Results.Add(name, {L"--", L"--", kNotYetAnalysed});
+    FCategoryRows.AddRow();
 }
 
 void TForm1::AddBrowserCacheCategories(const std::wstring& browserName, const std::wstring& userDataRoot) {
@@ -81,10 +79,7 @@ void TForm1::RunAnalysisSteps(core::OperationHost& host) {
 }
 
 void TForm1::UpdateCategoryRow(int row, const std::wstring& status) {
-    const CleanupCategory& category = FCategories[row];
-    Results.SetSubItem(row, 0, FormatSize(category.TotalBytes));
-    Results.SetSubItem(row, 1, fs::DecimalText(category.FileCount));
-    Results.SetSubItem(row, kStatusColumn, status);
+    FCategoryRows.ShowAnalysed(row, status);
 }
 
 void TForm1::UpdateSelectionSummary() {

@@ -3,14 +3,11 @@
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
 #include "finder/FinderChoices.h"
-#include "finder/HitOrder.h"
 #include "finder/LargeFileSearch.h"
 #include "finder/OpenLocation.h"
-#include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "ui/Application.h"
 
-using fs::FormatSize;
 using fs::IsSafeDriveRootOrDirectory;
 
 namespace {
@@ -54,8 +51,7 @@ void TForm1::FindClick() {
     try {
         LargeResults.Clear();
         state = {};
-        FHitOrder = finder::kNewSearchOrder;
-        LargeResults.SetSortArrow(FHitOrder.column, FHitOrder.descending);
+        FHitList.NewSearch();
         FindStatus.SetCaption(kSearchRunning);
         finder::SearchLargeFiles(root, *threshold, search, state);
         finder::SortLargestFirst(state.Hits);
@@ -72,30 +68,7 @@ void TForm1::FindClick() {
 }
 
 void TForm1::ShowHits() {
-    LargeResults.SetRowCount(static_cast<int>(FLastSearch.Hits.size()));
-}
-
-// The full path of the selected row as the list shows it (its second sub-item, read through the control);
-// empty when no row with that column is selected.
-std::wstring TForm1::SelectedHitPath() const {
-    const int row = LargeResults.SelectedIndex();
-    if (row < 0 || LargeResults.SubItemCount(row) < 2) return {};
-    return LargeResults.SubItem(row, 1);
-}
-
-std::wstring TForm1::HitCellText(int row, int column) const {
-    const std::vector<finder::LargeFileHit>& hits = FLastSearch.Hits;
-    if (row < 0 || static_cast<size_t>(row) >= hits.size()) return {};
-    const finder::LargeFileHit& hit = hits[static_cast<size_t>(row)];
-    switch (column) {
-    case finder::kSizeColumn:
-        return FormatSize(hit.Size);
-    case finder::kNameColumn:
-        return finder::FileNameOf(hit.Path);
-    case finder::kPathColumn:
-        return hit.Path;
-    }
-    return {};
+    FHitList.ShowHits();
 }
 
 void TForm1::FindCancelClick() {
@@ -105,7 +78,7 @@ void TForm1::FindCancelClick() {
 
 void TForm1::OpenFolderClick() {
     if (FBusy) return;
-    const std::wstring path = SelectedHitPath();
+    const std::wstring path = FHitList.SelectedPath();
     if (path.empty()) {
         ui::ShowMessage(L"Bitte zuerst eine Datei auswählen.");
         return;

@@ -72,9 +72,25 @@ std::vector<std::uint32_t> DisplayRanks(size_t count, const std::function<std::w
     return ranks;
 }
 
-ColumnSort AfterHeaderClick(ColumnSort current, int column, bool startDescending) {
-    if (current.column == column) return {column, !current.descending};
-    return {column, startDescending};
+void RowOrder::Reset(size_t count) {
+    ranks_.clear();
+    positions_.resize(count);
+    Restore();
+}
+
+void RowOrder::Restore() {
+    std::iota(positions_.begin(), positions_.end(), size_t{0});
+}
+
+size_t RowOrder::RowOf(size_t position) const {
+    return static_cast<size_t>(std::find(positions_.begin(), positions_.end(), position) - positions_.begin());
+}
+
+void RowOrder::SortByText(size_t column, const std::function<std::wstring(size_t)>& textOf, bool descending) {
+    if (ranks_.size() <= column) ranks_.resize(column + 1);
+    std::vector<std::uint32_t>& ranks = ranks_[column];
+    if (ranks.size() != positions_.size()) ranks = DisplayRanks(positions_.size(), textOf);
+    SortByKey([&](size_t position) { return ranks[position]; }, descending);
 }
 
 } // namespace fs

@@ -1,6 +1,6 @@
 #pragma once
 // The order in which Windows itself shows names (digits as numbers, case ignored, the user's locale), and the
-// column sort state of a list whose header the user clicks.
+// order of a list's rows that the user sorts by its columns.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -24,17 +24,6 @@ std::string DisplaySortKey(std::wstring_view text);
 // with one sort key per text.
 std::vector<std::uint32_t> DisplayRanks(size_t count, const std::function<std::wstring(size_t)>& textOf);
 
-// Which column a list is sorted by, and which way; column -1 is the list's own order (no arrow).
-struct ColumnSort {
-    int column = -1;
-    bool descending = false;
-    bool operator==(const ColumnSort&) const = default;
-};
-
-// After a click on a column header: the same column again reverses the direction, another column starts
-// descending when startDescending is set, else ascending.
-ColumnSort AfterHeaderClick(ColumnSort current, int column, bool startDescending);
-
 // Sorts positions (indices into the caller's rows) by the key keyOf gives for each; equal keys keep their
 // order, in either direction.
 template <typename KeyOf> void StableSortPositions(std::vector<size_t>& positions, KeyOf keyOf, bool descending) {
@@ -43,5 +32,31 @@ template <typename KeyOf> void StableSortPositions(std::vector<size_t>& position
     else
         std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
 }
+
+// The rows of a list in the order shown, as positions into the caller's rows, which themselves stay as they
+// are. A text column is ranked at its first sort (one sort key per row) and its ranks are kept for every sort
+// after, until Reset.
+class RowOrder {
+public:
+    // The caller's count rows in their own order; the ranks kept so far go.
+    void Reset(size_t count);
+    // Back to the rows' own order; the ranks stay.
+    void Restore();
+    size_t Count() const { return positions_.size(); }
+    // The position of the row shown at row.
+    size_t Position(size_t row) const { return positions_[row]; }
+    // The row that shows the caller's row at position; Count() when none does.
+    size_t RowOf(size_t position) const;
+    // Stably by a key of each position (a size, a number): equal keys keep their order, in either direction.
+    template <typename KeyOf> void SortByKey(KeyOf keyOf, bool descending) {
+        StableSortPositions(positions_, keyOf, descending);
+    }
+    // Stably by the texts of a column in Windows' own order; textOf is asked only at the column's first sort.
+    void SortByText(size_t column, const std::function<std::wstring(size_t position)>& textOf, bool descending);
+
+private:
+    std::vector<size_t> positions_;
+    std::vector<std::vector<std::uint32_t>> ranks_; // by column; empty until the column's first sort
+};
 
 } // namespace fs

@@ -29,6 +29,8 @@ struct CleanupCategory {
     bool Incomplete = false;
     CategoryKind Kind = CategoryKind::Tree;
     bool Missing = false;
+    // The analysis has examined it and shown its figures in its row; a new record has not been.
+    bool Analysed = false;
     std::vector<ScannedFile> Files;
     // Every entry counted in SkippedCount, in the order the scan met them; it lives and goes with the record.
     std::vector<SkippedEntry> Skipped;

@@ -201,7 +201,6 @@ void ProgressBar::SetPosition(int position) {
 // ---- ListView ----
 
 void ListView::Create(Container& parent, const Args& args) {
-    columns_ = args.columns;
     virtualRows_ = args.virtualRows;
     // A list view does not show its window text: that is its name for screen readers.
     CreateChild(parent, {.className = WC_LISTVIEWW,
@@ -217,6 +216,11 @@ void ListView::Create(Container& parent, const Args& args) {
                      (args.checkBoxes ? LVS_EX_CHECKBOXES : 0);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
     columnDpi_ = Dpi();
+    InsertColumns(args.columns);
+}
+
+void ListView::InsertColumns(const std::vector<TableColumn>& columns) {
+    columns_ = columns;
     for (size_t i = 0; i < columns_.size(); ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
@@ -226,6 +230,19 @@ void ListView::Create(Container& parent, const Args& args) {
         column.iSubItem = static_cast<int>(i);
         SendMessageW(handle_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+}
+
+void ListView::SetModel(TableModel& model) {
+    model_ = &model;
+    InsertColumns(model.Columns());
+    onColumnClick = [this](int column) { SortByColumn(column); };
+    if (virtualRows_)
+        ShowRows();
+    else
+        while (Count() < model.RowCount())
+            AddRow();
+    const ColumnSort sort = model.Sort();
+    SetSortArrow(sort.column, sort.descending);
 }
 
 void ListView::ApplyFont() {
@@ -265,8 +282,38 @@ void ListView::SetRowCount(int count) {
     EndUpdate();
 }
 
+void ListView::ShowRows() {
+    if (model_) SetRowCount(model_->RowCount());
+}
+
+int ListView::AddRow() {
+    const int row = Count();
+    std::vector<std::wstring> laterCells;
+    for (int column = 1; column < ColumnCount(); ++column)
+        laterCells.push_back(model_ ? model_->CellText(row, column) : std::wstring());
+    return Add(model_ ? model_->CellText(row, 0) : std::wstring(), laterCells);
+}
+
+void ListView::UpdateRow(int row) {
+    if (!model_) return;
+    for (int column = 0; column < ColumnCount(); ++column)
+        SetCell(row, column, model_->CellText(row, column));
+}
+
 void ListView::RedrawRows() {
     InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void ListView::SortByColumn(int column) {
+    if (!model_ || !model_->ClickColumn(column)) return;
+    const ColumnSort sort = model_->Sort();
+    SetSortArrow(sort.column, sort.descending);
+    if (virtualRows_) {
+        RedrawRows();
+        return;
+    }
+    for (int row = 0; row < Count(); ++row)
+        UpdateRow(row);
 }
 
 void ListView::SetSortArrow(int column, bool descending) {
@@ -300,27 +347,26 @@ void ListView::ShowRow(int row) {
 
 namespace {
 
-// Sub-item index 0 is the first column after the caption.
-void WriteSubItemText(HWND list, int row, int index, std::wstring_view text) {
+void WriteCellText(HWND list, int row, int column, std::wstring_view text) {
     std::wstring value(text);
     LVITEMW item{};
-    item.iSubItem = index + 1;
+    item.iSubItem = column;
     item.pszText = value.data();
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 } // namespace
 
-int ListView::Add(std::wstring_view caption, const std::vector<std::wstring>& subItems) {
+int ListView::Add(std::wstring_view caption, const std::vector<std::wstring>& laterCells) {
     std::wstring text(caption);
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = Count();
     item.pszText = text.data();
-    item.lParam = static_cast<LPARAM>(subItems.size()); // number of sub-items given so far
+    item.lParam = static_cast<LPARAM>(laterCells.size() + 1); // number of cells given so far
     int row = static_cast<int>(SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    for (size_t i = 0; i < subItems.size(); ++i)
-        WriteSubItemText(handle_, row, static_cast<int>(i), subItems[i]);
+    for (size_t i = 0; i < laterCells.size(); ++i)
+        WriteCellText(handle_, row, static_cast<int>(i) + 1, laterCells[i]);
     return row;
 }
 
@@ -328,21 +374,10 @@ void ListView::Clear() {
     SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
 }
 
-std::wstring ListView::Caption(int row) const {
-    return SubItem(row, -1);
-}
-
-void ListView::SetCaption(int row, std::wstring_view caption) {
-    std::wstring text(caption);
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = text.data();
-    SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-int ListView::SubItemCount(int row) const {
+int ListView::CellCount(int row) const {
+    if (row < 0 || row >= Count()) return 0;
     // A virtual row has every column.
-    if (virtualRows_) return row >= 0 && row < Count() ? ColumnCount() - 1 : 0;
+    if (virtualRows_) return ColumnCount();
     LVITEMW item{};
     item.mask = LVIF_PARAM;
     item.iItem = row;
@@ -350,13 +385,12 @@ int ListView::SubItemCount(int row) const {
     return static_cast<int>(item.lParam);
 }
 
-std::wstring ListView::SubItem(int row, int index) const {
+std::wstring ListView::Cell(int row, int column) const {
     if (row < 0 || row >= Count()) return {};
-    // Sub-item index -1 is the caption (column 0).
     std::wstring buffer(1024, L'\0');
     for (;;) {
         LVITEMW item{};
-        item.iSubItem = index + 1;
+        item.iSubItem = column;
         item.pszText = buffer.data();
         item.cchTextMax = static_cast<int>(buffer.size());
         auto length = static_cast<size_t>(
@@ -369,16 +403,16 @@ std::wstring ListView::SubItem(int row, int index) const {
     }
 }
 
-void ListView::SetSubItem(int row, int index, std::wstring_view text) {
-    int count = SubItemCount(row);
-    for (int i = count; i < index; ++i)
-        SetSubItem(row, i, L"");
-    WriteSubItemText(handle_, row, index, text);
-    if (index + 1 > count) {
+void ListView::SetCell(int row, int column, std::wstring_view text) {
+    const int count = CellCount(row);
+    for (int i = std::max(count, 1); i < column; ++i)
+        SetCell(row, i, L"");
+    WriteCellText(handle_, row, column, text);
+    if (column + 1 > count) {
         LVITEMW param{};
         param.mask = LVIF_PARAM;
         param.iItem = row;
-        param.lParam = index + 1;
+        param.lParam = column + 1;
         SendMessageW(handle_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&param));
     }
 }
@@ -570,7 +604,7 @@ void ListView::DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const {
     RECT inner = cell;
     inner.left += Scale(6);
     inner.right -= Scale(6);
-    const std::wstring caption = Caption(row);
+    const std::wstring caption = Cell(row, 0);
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RestoreDC(dc, saved);
@@ -589,7 +623,7 @@ void CopyToBuffer(const std::wstring& text, wchar_t* buffer, int capacity) {
 
 void ListView::FillDisplayInfo(LVITEMW& item) const {
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
-    CopyToBuffer(cellText ? cellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText, item.cchTextMax);
+    CopyToBuffer(model_ ? model_->CellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText, item.cchTextMax);
 }
 
 void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
@@ -600,7 +634,7 @@ void ListView::FillInfoTip(NMLVGETINFOTIPW& tip) const {
     ScreenToClient(handle_, &hit.pt);
     if (SendMessageW(handle_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != tip.iItem || hit.iSubItem < 0)
         return;
-    std::wstring text = SubItem(tip.iItem, hit.iSubItem - 1);
+    std::wstring text = Cell(tip.iItem, hit.iSubItem);
     const int needed =
         static_cast<int>(SendMessageW(handle_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) +
         Scale(12);

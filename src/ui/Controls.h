@@ -2,6 +2,7 @@
 // The small control wrappers the window uses: label (STATIC), button (BUTTON), drop-down list (COMBOBOX),
 // read-only memo (EDIT), progress bar (msctls_progress32) and report list view (SysListView32).
 #include "ui/Control.h"
+#include "ui/TableModel.h"
 
 #include <commctrl.h>
 
@@ -118,22 +119,18 @@ public:
     void SetPosition(int position);
 };
 
-// A report-style list view; rows have a caption and sub-items (index 0 is the second column).
+// A report-style list view. A cell is named by its row and its column; column 0 holds the row's caption.
 //
-// A list with virtual rows (LVS_OWNERDATA) holds no texts of its own: it knows only how many rows it has and
-// asks cellText for a cell whenever it draws one or anyone reads one (LVM_GETITEMTEXT, also from another
-// process or a screen reader), so the reading functions below work on it as on any other list.
+// A list shows a model's rows (SetModel): a list with virtual rows (LVS_OWNERDATA) holds no texts of its own: it
+// knows only how many rows it has and asks the model for a cell whenever it draws one or anyone reads one
+// (LVM_GETITEMTEXT, also from another process or a screen reader), so the reading functions below work on it as
+// on any other list. A list with stored rows holds the texts the model gave it when the row was added or updated.
 class ListView : public Control {
 public:
-    struct Column {
-        std::wstring caption;
-        int width = 0; // design pixels
-        bool rightAligned = false;
-    };
     struct Args {
         Bounds at;
         unsigned anchors = kAnchorDefault;
-        std::vector<Column> columns;
+        std::vector<TableColumn> columns; // a list shown without a model; one with a model has the model's
         bool checkBoxes = false;
         bool virtualRows = false;
         std::wstring_view accessibleName;
@@ -141,9 +138,7 @@ public:
     };
     // Every change of a row (text, selection, tick) as the control reports it.
     std::function<void()> onChange;
-    // Virtual rows: the text of a cell (column 0 is the caption).
-    std::function<std::wstring(int row, int column)> cellText;
-    // A click on a column header.
+    // A click on a column header. SetModel makes it SortByColumn; an owner that does more replaces it.
     std::function<void(int column)> onColumnClick;
     // Enter or a double-click on a row.
     std::function<void(int row)> onActivate;
@@ -154,6 +149,9 @@ public:
     std::function<void(int row, POINT screen)> onContextMenu;
 
     void Create(Container& parent, const Args& args);
+    // Shows the model, which must outlive the list, in a list created without columns: its columns, its rows and
+    // its sort arrow.
+    void SetModel(TableModel& model);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     std::wstring ColumnCaption(int column) const;
     // Current width in pixels.
@@ -162,8 +160,17 @@ public:
     int Count() const;
     // Virtual rows: the number of rows; the selection is cleared and every row drawn afresh.
     void SetRowCount(int count);
+    // Virtual rows: the model's number of rows, as SetRowCount.
+    void ShowRows();
+    // Stored rows: appends the model's row that follows the list's last one, with every cell, and returns its index.
+    int AddRow();
+    // Stored rows: writes the row's cells again from the model.
+    void UpdateRow(int row);
     // Virtual rows: every row drawn afresh (after the data behind them changed order).
     void RedrawRows();
+    // A click on the column's header as the model takes it: the arrow and the rows then show its new order
+    // (nothing changes for a column it does not sort by).
+    void SortByColumn(int column);
     // The header's sort arrow on one column (HDF_SORTDOWN when descending, else HDF_SORTUP), none on the others;
     // -1 clears it.
     void SetSortArrow(int column, bool descending);
@@ -171,16 +178,15 @@ public:
     int SortArrowColumn(bool* descending = nullptr) const;
     // Scrolls the row into view.
     void ShowRow(int row);
-    // Appends a row and returns its index.
-    int Add(std::wstring_view caption, const std::vector<std::wstring>& subItems = {});
+    // Appends a row with its caption and the cells after it, and returns its index.
+    int Add(std::wstring_view caption, const std::vector<std::wstring>& laterCells = {});
     void Clear();
-    std::wstring Caption(int row) const;
-    void SetCaption(int row, std::wstring_view caption);
-    // Sub-items the row has been given (a row added with none has 0).
-    int SubItemCount(int row) const;
-    std::wstring SubItem(int row, int index) const;
-    // Sets sub-item index; missing sub-items before it become empty texts.
-    void SetSubItem(int row, int index, std::wstring_view text);
+    // The cells the row has been given, its caption included; 0 for a row that does not exist.
+    int CellCount(int row) const;
+    // Empty for a row that does not exist.
+    std::wstring Cell(int row, int column) const;
+    // Cells before it that the row has not been given become empty texts.
+    void SetCell(int row, int column, std::wstring_view text);
     bool Checked(int row) const; // false for a row that does not exist
     void SetChecked(int row, bool on);
     // The selected row, -1 when none.
@@ -200,11 +206,13 @@ protected:
     void ApplyFont() override;
 
 private:
+    void InsertColumns(const std::vector<TableColumn>& columns);
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     void DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const;
     void FillInfoTip(NMLVGETINFOTIPW& tip) const;
-    std::vector<Column> columns_;
+    std::vector<TableColumn> columns_;
+    TableModel* model_ = nullptr;
     bool virtualRows_ = false;
     int updateDepth_ = 0;
     UINT columnDpi_ = 96;

@@ -45,12 +45,15 @@ public:
                 [this](int row, const std::wstring& status) {
                     const CleanupCategory& c = categories_[row];
                     rows.push_back({row, FormatSize(c.TotalBytes), std::to_wstring(c.FileCount), status});
+                    analysedWhenShown.push_back(c.Analysed);
                 },
         };
     }
     void Run() { analysis::RunAnalysis(categories_, *this, Steps(), totals); }
 
     std::vector<Row> rows;
+    // Per shown row: whether its record was marked analysed when the row was shown.
+    std::vector<bool> analysedWhenShown;
     AnalysisTotals totals;
 
 private:
@@ -185,6 +188,19 @@ TEST_F(AnalysisRun, CancelSeenBeforeTheFourthCategoryLeavesItAndTheRestUntouched
     EXPECT_EQ(analysis::FinalStatusText(true, recorder.totals), L"Abgebrochen. Erfasst: 1,10 KB (teilweise)");
     for (size_t i = 3; i < categories.size(); ++i)
         EXPECT_EQ(categories[i].FileCount, 0u) << i;
+}
+
+// The window shows a row's figures from its record once the record is marked analysed: the mark comes before
+// the row, and a record the run never examined keeps none.
+TEST_F(AnalysisRun, EveryRecordIsMarkedAnalysedBeforeItsRowIsShownAndNoneAfterTheCancel) {
+    FakeRecycleBin(overrides, S_OK, 100, 1);
+    recorder.onPump = [&] {
+        if (recorder.statuses.back() == L"Analysiere: Windows-Fehlerberichte (Benutzer)") recorder.cancel = true;
+    };
+    Run();
+    EXPECT_EQ(recorder.analysedWhenShown, (std::vector<bool>{true, true, true}));
+    for (size_t i = 0; i < categories.size(); ++i)
+        EXPECT_EQ(categories[i].Analysed, i < 3) << i;
 }
 
 TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {

@@ -37,9 +37,9 @@ records::CleanupCategory CapturedCategory(const std::wstring& name, const std::v
     return category;
 }
 
-std::vector<std::wstring> Column(const CategoryListing& listing, size_t column) {
+std::vector<std::wstring> Column(const CategoryListing& listing, int column) {
     std::vector<std::wstring> texts;
-    for (size_t row = 0; row < listing.RowCount(); ++row)
+    for (int row = 0; row < listing.RowCount(); ++row)
         texts.push_back(listing.CellText(row, column));
     return texts;
 }
@@ -57,17 +57,18 @@ TEST_F(CapturedListing, RowsAreTheCategorysFilesInTheirOrderWithCountAndTotalInT
 
     EXPECT_EQ(listing.Caption(), L"Erfasste Dateien: Temporäre Dateien – 3 Dateien, 1,13 KB");
     ASSERT_EQ(listing.Columns().size(), 2u);
-    EXPECT_STREQ(CategoryListing::ColumnCaption(listing.Columns()[0]), L"Pfad");
-    EXPECT_STREQ(CategoryListing::ColumnCaption(listing.Columns()[1]), L"Größe");
-    EXPECT_FALSE(CategoryListing::IsRightAligned(listing.Columns()[0]));
-    EXPECT_TRUE(CategoryListing::IsRightAligned(listing.Columns()[1]));
-    ASSERT_EQ(listing.RowCount(), category.Files.size());
-    for (size_t row = 0; row < listing.RowCount(); ++row) {
-        EXPECT_EQ(listing.PathAt(row), category.Files[row].Path);
-        EXPECT_EQ(listing.CellText(row, 0), category.Files[row].Path);
-        EXPECT_EQ(listing.CellText(row, 1), fs::FormatSize(records::LogicalSize(category.Files[row].Info)));
+    EXPECT_EQ(listing.Columns()[0].caption, L"Pfad");
+    EXPECT_EQ(listing.Columns()[1].caption, L"Größe");
+    EXPECT_FALSE(listing.Columns()[0].rightAligned);
+    EXPECT_TRUE(listing.Columns()[1].rightAligned);
+    ASSERT_EQ(static_cast<size_t>(listing.RowCount()), category.Files.size());
+    for (int row = 0; row < listing.RowCount(); ++row) {
+        const records::ScannedFile& file = category.Files[static_cast<size_t>(row)];
+        EXPECT_EQ(listing.PathAt(row), file.Path);
+        EXPECT_EQ(listing.CellText(row, 0), file.Path);
+        EXPECT_EQ(listing.CellText(row, 1), fs::FormatSize(records::LogicalSize(file.Info)));
     }
-    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
+    EXPECT_EQ(listing.Sort(), ui::ColumnSort{});
     EXPECT_EQ(listing.CellText(0, 2), L"");
     EXPECT_EQ(listing.CellText(3, 0), L"");
 }
@@ -92,25 +93,25 @@ TEST_F(CapturedListing, ClicksSortBySizeOrPathAndTheScanOrderComesBack) {
     };
 
     listing.ClickColumn(1); // sizes start largest first; equal sizes keep the scan's order
-    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{1, true}));
+    EXPECT_EQ(listing.Sort(), (ui::ColumnSort{1, true}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"datei10.tmp", L"datei1.tmp", L"Archiv\\z.tmp", L"Datei2.tmp"}));
     EXPECT_EQ(Column(listing, 1), (std::vector<std::wstring>{L"300 B", L"300 B", L"200 B", L"100 B"}));
     listing.ClickColumn(1);
-    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{1, false}));
+    EXPECT_EQ(listing.Sort(), (ui::ColumnSort{1, false}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Datei2.tmp", L"Archiv\\z.tmp", L"datei10.tmp", L"datei1.tmp"}));
 
     listing.ClickColumn(0); // paths from A to Z, case ignored, digits as numbers
-    EXPECT_EQ(listing.Sort(), (fs::ColumnSort{0, false}));
+    EXPECT_EQ(listing.Sort(), (ui::ColumnSort{0, false}));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Archiv\\z.tmp", L"datei1.tmp", L"Datei2.tmp", L"datei10.tmp"}));
     listing.ClickColumn(0);
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"datei10.tmp", L"Datei2.tmp", L"datei1.tmp", L"Archiv\\z.tmp"}));
 
     listing.SortBy({});
-    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
-    for (size_t row = 0; row < listing.RowCount(); ++row)
-        EXPECT_EQ(listing.PathAt(row), paths[row]);
+    EXPECT_EQ(listing.Sort(), ui::ColumnSort{});
+    for (int row = 0; row < listing.RowCount(); ++row)
+        EXPECT_EQ(listing.PathAt(row), paths[static_cast<size_t>(row)]);
     listing.ClickColumn(5); // no such column: nothing changes
-    EXPECT_EQ(listing.Sort(), fs::ColumnSort{});
+    EXPECT_EQ(listing.Sort(), ui::ColumnSort{});
 }
 
 using SkippedListing = GermanSizes;
@@ -129,8 +130,8 @@ TEST_F(SkippedListing, RowsNameEachEntryWithItsSizeAndReason) {
 
     EXPECT_EQ(listing.Caption(), L"Übersprungene Einträge: Temp – 5 Einträge, 1,13 KB");
     ASSERT_EQ(listing.Columns().size(), 3u);
-    EXPECT_STREQ(CategoryListing::ColumnCaption(listing.Columns()[2]), L"Grund");
-    EXPECT_FALSE(CategoryListing::IsRightAligned(listing.Columns()[2]));
+    EXPECT_EQ(listing.Columns()[2].caption, L"Grund");
+    EXPECT_FALSE(listing.Columns()[2].rightAligned);
     EXPECT_EQ(Column(listing, 0),
               (std::vector<std::wstring>{L"T:\\Temp\\verknüpft", L"T:\\Temp\\alt.log", L"T:\\Temp\\gesperrt",
                                          L"T:\\Temp\\doppelt.bin", L"T:\\Temp\\leer.sys"}));

@@ -134,7 +134,7 @@ TEST_F(EntryListWindows, WindowSortsByItsHeadersWithTheArrowAndGrowsWithItsFrame
         auto paths = [&] {
             std::vector<std::wstring> p;
             for (int i = 0; i < window.Entries.Count(); ++i)
-                p.push_back(window.Entries.Caption(i));
+                p.push_back(window.Entries.Cell(i, 0));
             return p;
         };
         arrows.push_back(FormHarness::SortArrow(window.Entries));

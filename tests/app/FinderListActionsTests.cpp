@@ -31,7 +31,7 @@ using Rows = std::vector<std::vector<std::wstring>>;
 std::vector<std::wstring> Names(const ui::ListView& list) {
     std::vector<std::wstring> names;
     for (int i = 0; i < list.Count(); ++i)
-        names.push_back(list.SubItem(i, 0));
+        names.push_back(list.Cell(i, 1));
     return names;
 }
 
@@ -192,9 +192,9 @@ TEST_F(FinderListActions, TheSelectedHitStaysSelectedThroughASort) {
     FormHarness::Select(List(), RowOf(L"b9.bin"));
     FormHarness::ClickHeader(List(), 1);
     ASSERT_GE(List().SelectedIndex(), 0);
-    EXPECT_EQ(List().SubItem(List().SelectedIndex(), 0), L"b9.bin");
+    EXPECT_EQ(List().Cell(List().SelectedIndex(), 1), L"b9.bin");
     FormHarness::ClickHeader(List(), 1);
-    EXPECT_EQ(List().SubItem(List().SelectedIndex(), 0), L"b9.bin");
+    EXPECT_EQ(List().Cell(List().SelectedIndex(), 1), L"b9.bin");
 }
 
 TEST_F(FinderListActions, EnterAndDoubleClickOpenTheHitsFolderAsTheButtonDoes) {
@@ -270,7 +270,7 @@ TEST_F(FinderListActions, SaveListWritesEveryHitInTheListsOrderToTheChosenFile) 
     EXPECT_EQ(asked_, std::vector<std::wstring>{finder::DefaultExportFileName()});
     std::vector<finder::LargeFileHit> shown;
     for (const std::wstring& name : Names(List()))
-        shown.push_back({List().SubItem(RowOf(name), 1), 0});
+        shown.push_back({List().Cell(RowOf(name), 2), 0});
     shown[0].Size = 20 * kMegabyte; // A.bin
     shown[1].Size = 10 * kMegabyte; // b9.bin
     shown[2].Size = 30 * kMegabyte; // b10.bin

@@ -117,9 +117,9 @@ void FormHarness::DuringAnalysis(const std::function<void()>& during) {
 }
 
 std::vector<std::wstring> FormHarness::Row(const ui::ListView& list, int row) {
-    std::vector<std::wstring> cells{list.Caption(row)};
-    for (int i = 0; i + 1 < list.ColumnCount(); ++i)
-        cells.push_back(list.SubItem(row, i));
+    std::vector<std::wstring> cells;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        cells.push_back(list.Cell(row, column));
     return cells;
 }
 

@@ -107,7 +107,7 @@ public:
     static RECT Rect(const ui::Control& control) { return control.CurrentRect(); }
     static bool Enabled(const ui::Control& control) { return control.Enabled(); }
     static bool Visible(const ui::Control& control) { return control.Visible(); }
-    // Row i of a list view: caption and sub-items, in column order.
+    // Row i of a list view: its cells, in column order.
     static std::vector<std::wstring> Row(const ui::ListView& list, int row);
     // Every row of a list view, in its order.
     static std::vector<std::vector<std::wstring>> Rows(const ui::ListView& list);

@@ -94,12 +94,12 @@ TEST_F(AnalysisWindow, StartUpShowsTheCatalogueRowsUntickedAndReady) {
     ASSERT_EQ(f.Results.Count(), static_cast<int>(categories.size()));
     ASSERT_EQ(categories.size(), 11u);
     for (int row = 0; row < f.Results.Count(); ++row) {
-        EXPECT_EQ(f.Results.Caption(row), categories[row].Name) << row;
+        EXPECT_EQ(f.Results.Cell(row, 0), categories[row].Name) << row;
         EXPECT_EQ(Columns(f.Results, row), kFreshCells) << row;
         EXPECT_FALSE(f.Results.Checked(row)) << row;
     }
-    EXPECT_EQ(f.Results.Caption(2), L"Papierkorb");
-    EXPECT_EQ(f.Results.Caption(6), L"Chrome: Cache (Default)");
+    EXPECT_EQ(f.Results.Cell(2, 0), L"Papierkorb");
+    EXPECT_EQ(f.Results.Cell(6, 0), L"Chrome: Cache (Default)");
 }
 
 TEST_F(AnalysisWindow, CompleteAnalysisFillsRowsDetailsAndStatusAndFreesTheSelection) {

@@ -82,7 +82,7 @@ std::vector<std::vector<std::wstring>> Rows(const ui::ListView& list) {
 
 // The size column of a row in megabytes (every size of these tests is shown in MB).
 double Megabytes(const ui::ListView& list, int row) {
-    std::wstring caption = list.Caption(row);
+    std::wstring caption = list.Cell(row, 0);
     std::replace(caption.begin(), caption.end(), L',', L'.');
     return std::stod(caption);
 }
@@ -268,7 +268,7 @@ TEST_F(FinderTab, CancelClickedDuringTheWalkStopsWithSortedPartialHits) {
     // Equal sizes may come in any order; a larger one never after a smaller one.
     for (int row = 1; row < rows; ++row)
         EXPECT_GE(Megabytes(Form().LargeResults, row - 1), Megabytes(Form().LargeResults, row));
-    EXPECT_EQ(Form().LargeResults.SubItem(0, 1), largest);
+    EXPECT_EQ(Form().LargeResults.Cell(0, 2), largest);
     EXPECT_EQ(FinderControls(Form()), kIdle);
     EXPECT_FALSE(Peer::Busy(Form()));
 }
@@ -381,7 +381,7 @@ class OpenFolder : public FinderTab {
 protected:
     int RowOf(const std::wstring& path) {
         for (int row = 0; row < Form().LargeResults.Count(); ++row)
-            if (Form().LargeResults.SubItem(row, 1) == path) return row;
+            if (Form().LargeResults.Cell(row, 2) == path) return row;
         ADD_FAILURE() << "no row for the path";
         return -1;
     }
@@ -464,7 +464,7 @@ TEST_F(FinderTab, TabSwitchDuringTheSearchIsRefusedAndTheSearchGoesOn) {
     EXPECT_EQ(Form().Pages.ActivePageIndex(), 1);
     EXPECT_TRUE(Status().starts_with(L"Suche beendet | Treffer: 1 | ")) << Status();
     ASSERT_EQ(Form().LargeResults.Count(), 1);
-    EXPECT_EQ(Form().LargeResults.SubItem(0, 1), hit);
+    EXPECT_EQ(Form().LargeResults.Cell(0, 2), hit);
     H().ClickTab(0);
     EXPECT_EQ(Form().Pages.ActivePageIndex(), 0);
 }

@@ -98,16 +98,6 @@ TEST(DisplayRanks, FollowTheOrderWithEqualTextsSharingARank) {
     EXPECT_TRUE(fs::DisplayRanks(0, [](size_t) { return std::wstring(); }).empty());
 }
 
-TEST(AfterHeaderClick, SameColumnReversesAnotherStartsInItsOwnDirection) {
-    const fs::ColumnSort none;
-    EXPECT_EQ(fs::AfterHeaderClick(none, 1, false), (fs::ColumnSort{1, false}));
-    EXPECT_EQ(fs::AfterHeaderClick(none, 0, true), (fs::ColumnSort{0, true}));
-    EXPECT_EQ(fs::AfterHeaderClick({1, false}, 1, false), (fs::ColumnSort{1, true}));
-    EXPECT_EQ(fs::AfterHeaderClick({1, true}, 1, false), (fs::ColumnSort{1, false}));
-    EXPECT_EQ(fs::AfterHeaderClick({1, true}, 2, false), (fs::ColumnSort{2, false}));
-    EXPECT_EQ(fs::AfterHeaderClick({0, true}, 0, true), (fs::ColumnSort{0, false}));
-}
-
 TEST(StableSortPositions, EqualKeysKeepTheirOrderInBothDirections) {
     const std::vector<int> keys = {2, 1, 2, 1, 3};
     auto keyOf = [&](size_t i) { return keys[i]; };
@@ -117,6 +107,42 @@ TEST(StableSortPositions, EqualKeysKeepTheirOrderInBothDirections) {
     positions = {0, 1, 2, 3, 4};
     fs::StableSortPositions(positions, keyOf, true);
     EXPECT_EQ(positions, (std::vector<size_t>{4, 0, 2, 1, 3}));
+}
+
+// The ranks of a text column are made once: a list re-keyed on every header click would ask every row's text
+// again (a sort key costs a system call per row).
+TEST(RowOrder, RanksATextColumnAtItsFirstSortAndKeepsTheRanksUntilReset) {
+    const std::vector<std::wstring> texts = {L"file10", L"B", L"file2", L"a"};
+    int asked = 0;
+    auto textOf = [&](size_t i) {
+        ++asked;
+        return texts[i];
+    };
+    fs::RowOrder order;
+    order.Reset(texts.size());
+    order.SortByText(0, textOf, false);
+    EXPECT_EQ(asked, 4);
+    auto shown = [&] {
+        std::vector<std::wstring> rows;
+        for (size_t row = 0; row < order.Count(); ++row)
+            rows.push_back(texts[order.Position(row)]);
+        return rows;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"a", L"B", L"file2", L"file10"}));
+    order.SortByText(0, textOf, true);
+    order.Restore();
+    order.SortByText(0, textOf, true);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"file10", L"file2", L"B", L"a"}));
+    EXPECT_EQ(order.RowOf(3), 3u); // "a" is shown last
+    EXPECT_EQ(order.RowOf(4), 4u); // no such row: Count()
+    // Another column has ranks of its own; new rows drop the ranks kept.
+    order.SortByText(1, textOf, false);
+    EXPECT_EQ(asked, 8);
+    order.Reset(texts.size());
+    EXPECT_EQ(shown(), texts);
+    order.SortByText(0, textOf, false);
+    EXPECT_EQ(asked, 12);
 }
 
 } // namespace

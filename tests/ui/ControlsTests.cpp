@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,18 +54,18 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
     EXPECT_EQ(list.Add(L"eins", {L"1", L"x"}), 0);
     EXPECT_EQ(list.Add(L"zwei"), 1);
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Caption(0), L"eins");
-    EXPECT_EQ(list.SubItemCount(0), 2);
-    EXPECT_EQ(list.SubItem(0, 1), L"x");
-    EXPECT_EQ(list.SubItemCount(1), 0);
-    // Setting a later sub-item gives the row the earlier ones as empty texts.
-    list.SetSubItem(1, 1, L"spät");
-    EXPECT_EQ(list.SubItemCount(1), 2);
-    EXPECT_EQ(list.SubItem(1, 0), L"");
-    EXPECT_EQ(list.SubItem(1, 1), L"spät");
+    EXPECT_EQ(list.Cell(0, 0), L"eins");
+    EXPECT_EQ(list.CellCount(0), 3);
+    EXPECT_EQ(list.Cell(0, 2), L"x");
+    EXPECT_EQ(list.CellCount(1), 1);
+    // Setting a later cell gives the row the earlier ones as empty texts.
+    list.SetCell(1, 2, L"spät");
+    EXPECT_EQ(list.CellCount(1), 3);
+    EXPECT_EQ(list.Cell(1, 1), L"");
+    EXPECT_EQ(list.Cell(1, 2), L"spät");
     std::wstring longText(3000, L'p');
-    list.SetSubItem(0, 0, longText);
-    EXPECT_EQ(list.SubItem(0, 0), longText);
+    list.SetCell(0, 1, longText);
+    EXPECT_EQ(list.Cell(0, 1), longText);
 
     changes = 0;
     EXPECT_FALSE(list.Checked(1));
@@ -82,7 +84,66 @@ TEST_F(Controls, ListViewRowsKeepCaptionSubItemsAndTicks) {
 
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.Caption(0), L"");
+    EXPECT_EQ(list.Cell(0, 0), L"");
+}
+
+// Stored rows sorted by the first column's texts (A to Z, then Z to A); the other column follows its row.
+class SortedPairs : public ui::TableModel {
+public:
+    const std::vector<ui::TableColumn>& Columns() const override { return columns_; }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    std::wstring CellText(int row, int column) const override {
+        if (row < 0 || row >= RowCount() || column < 0 || column > 1) return {};
+        return column == 0 ? rows[static_cast<size_t>(row)].first : rows[static_cast<size_t>(row)].second;
+    }
+    ui::ColumnSort Sort() const override { return sort_; }
+    bool ClickColumn(int column) override {
+        if (column != 0) return false;
+        sort_ = ui::AfterHeaderClick(sort_, 0, false);
+        std::sort(rows.begin(), rows.end());
+        if (sort_.descending) std::reverse(rows.begin(), rows.end());
+        return true;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+
+private:
+    std::vector<ui::TableColumn> columns_ = {{L"Name", 80}, {L"Wert", 60, true}};
+    ui::ColumnSort sort_;
+};
+
+// A stored list writes a model's texts into the control: every cell of a new row, of a row the model changed and,
+// after a sort, of every row.
+TEST_F(Controls, ListViewWithAModelStoresItsRowsAndWritesThemAgainAfterAChangeOrASort) {
+    SortedPairs model;
+    model.rows = {{L"b", L"2"}, {L"a", L"1"}};
+    ui::ListView list;
+    list.Create(form, {.at = {0, 0, 300, 200}, .tabOrder = 0});
+    list.SetModel(model);
+    EXPECT_EQ(list.ColumnCount(), 2);
+    EXPECT_EQ(list.ColumnCaption(1), L"Wert");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Cell(1, 1), L"1");
+    model.rows.push_back({L"c", L"3"});
+    EXPECT_EQ(list.AddRow(), 2);
+    EXPECT_EQ(list.Cell(2, 0), L"c");
+    EXPECT_EQ(list.CellCount(2), 2);
+    model.rows[0].second = L"20";
+    list.UpdateRow(0);
+    EXPECT_EQ(list.Cell(0, 1), L"20");
+    EXPECT_EQ(list.Cell(1, 1), L"1");
+
+    // A header click, as SetModel wires it.
+    ASSERT_TRUE(list.onColumnClick);
+    list.onColumnClick(0);
+    EXPECT_EQ(list.Cell(0, 0), L"a");
+    EXPECT_EQ(list.Cell(1, 1), L"20");
+    EXPECT_EQ(list.Cell(2, 0), L"c");
+    bool descending = true;
+    EXPECT_EQ(list.SortArrowColumn(&descending), 0);
+    EXPECT_FALSE(descending);
+    list.onColumnClick(1); // a column the model does not sort by: nothing changes
+    EXPECT_EQ(list.Cell(0, 0), L"a");
+    EXPECT_EQ(list.SortArrowColumn(), 0);
 }
 
 TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
@@ -96,7 +157,7 @@ TEST_F(Controls, ListViewUpdateBracketsNestAndAnUnmatchedEndIsHarmless) {
     }
     list.Add(L"b");
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Caption(1), L"b");
+    EXPECT_EQ(list.Cell(1, 0), L"b");
 }
 
 TEST_F(Controls, ComboBoxWithoutSelectionHasIndexMinusOneAndNoText) {

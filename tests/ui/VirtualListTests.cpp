@@ -14,19 +14,29 @@
 
 namespace {
 
-// Rows of three cells; the list reads them through cellText and counts how often it asked.
+// Rows of three cells that count how often the list asked for one.
+class CountedRows : public ui::TableModel {
+public:
+    const std::vector<ui::TableColumn>& Columns() const override { return columns_; }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    std::wstring CellText(int row, int column) const override {
+        ++asked;
+        return rows.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
+    }
+
+    std::vector<std::vector<std::wstring>> rows;
+    mutable int asked = 0;
+
+private:
+    std::vector<ui::TableColumn> columns_ = {{L"Größe", 80, true}, {L"Name", 120}, {L"Pfad", 260}};
+};
+
+// The list reads the rows through its model.
 class VirtualList : public ::testing::Test {
 protected:
     void SetUp() override {
-        list.Create(form, {.at = {0, 0, 480, 280},
-                           .columns = {{L"Größe", 80, true}, {L"Name", 120}, {L"Pfad", 260}},
-                           .virtualRows = true,
-                           .accessibleName = L"Liste",
-                           .tabOrder = 0});
-        list.cellText = [this](int row, int column) {
-            ++asked;
-            return rows.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
-        };
+        list.Create(form, {.at = {0, 0, 480, 280}, .virtualRows = true, .accessibleName = L"Liste", .tabOrder = 0});
+        list.SetModel(model);
     }
     void Show(std::vector<std::vector<std::wstring>> shown) {
         rows = std::move(shown);
@@ -47,8 +57,9 @@ protected:
 
     TestForm form{SIZE{500, 300}};
     ui::ListView list;
-    std::vector<std::vector<std::wstring>> rows;
-    int asked = 0;
+    CountedRows model;
+    std::vector<std::vector<std::wstring>>& rows = model.rows;
+    int& asked = model.asked;
 };
 
 } // namespace
@@ -61,17 +72,17 @@ TEST_F(VirtualList, RowsReadThroughTheControlsMessagesAreTheDataBehindThem) {
     EXPECT_EQ(ItemText(1, 1), L"b.bin");
     EXPECT_EQ(ItemText(1, 2), L"G:\\x\\b.bin");
     EXPECT_GT(asked, 0);
-    // The wrapper's reading functions see the same rows, every one with all its sub-items.
+    // The wrapper's reading functions see the same rows, every one with all its cells.
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Caption(0), L"3,00 MB");
-    EXPECT_EQ(list.SubItem(0, 1), L"G:\\a.bin");
-    EXPECT_EQ(list.SubItemCount(1), 2);
-    EXPECT_EQ(list.SubItemCount(2), 0);
+    EXPECT_EQ(list.Cell(0, 0), L"3,00 MB");
+    EXPECT_EQ(list.Cell(0, 2), L"G:\\a.bin");
+    EXPECT_EQ(list.CellCount(1), 3);
+    EXPECT_EQ(list.CellCount(2), 0);
     // A reader's short buffer gets the text cut to it; the wrapper reads a long path whole.
     EXPECT_EQ(ItemText(1, 2, 5), L"G:\\x");
     const std::wstring longPath = L"G:\\" + std::wstring(3000, L'p');
     rows[0][2] = longPath;
-    EXPECT_EQ(list.SubItem(0, 1), longPath);
+    EXPECT_EQ(list.Cell(0, 2), longPath);
 }
 
 TEST_F(VirtualList, NewRowsReplaceTheOldOnesAndClearTheSelection) {
@@ -82,10 +93,10 @@ TEST_F(VirtualList, NewRowsReplaceTheOldOnesAndClearTheSelection) {
     Show({{L"9", L"z", L"Z"}});
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.SelectedIndex(), -1);
-    EXPECT_EQ(list.Caption(0), L"9");
+    EXPECT_EQ(list.Cell(0, 0), L"9");
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.Caption(0), L"");
+    EXPECT_EQ(list.Cell(0, 0), L"");
 }
 
 TEST_F(VirtualList, ScreenReadersCountTheRowsAndNameThemByTheirCaption) {

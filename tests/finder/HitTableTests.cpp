@@ -1,5 +1,6 @@
-#include "finder/HitOrder.h"
+#include "finder/HitTable.h"
 #include "support/CaseName.h"
+#include "support/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ std::vector<std::wstring> Names(const std::vector<LargeFileHit>& hits) {
 
 struct SortCase {
     const char* name;
-    fs::ColumnSort order;
+    ui::ColumnSort order;
     std::vector<std::wstring> names; // the hits' names in the expected order
     friend std::ostream& operator<<(std::ostream& out, const SortCase& c) { return out << c.name; }
 };
@@ -63,8 +64,10 @@ const SortCase kSortCases[] = {
 class SortHits : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
-    std::vector<LargeFileHit> hits = SearchedHits();
-    finder::SortHits(hits, GetParam().order);
+    const std::vector<LargeFileHit> searched = SearchedHits();
+    finder::HitTable table(searched);
+    table.SortBy(GetParam().order);
+    const std::vector<LargeFileHit> hits = table.InOrder();
     EXPECT_EQ(Names(hits), GetParam().names);
     // Every hit keeps its own size.
     for (const LargeFileHit& hit : hits)
@@ -77,24 +80,66 @@ TEST_P(SortHits, OrdersByTheColumnAndKeepsEqualKeysInPlace) {
 INSTANTIATE_TEST_SUITE_P(Cases, SortHits, ::testing::ValuesIn(kSortCases), fixture::CaseName{});
 
 TEST(SortHits, SizesCompareAsNumbersBeyondThirtyTwoBits) {
-    std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};
-    finder::SortHits(hits, {finder::kSizeColumn, false});
-    EXPECT_EQ(Names(hits), (std::vector<std::wstring>{L"c", L"a", L"b"}));
+    const std::vector<LargeFileHit> hits = {{L"F:\\a", 0xFFFFFFFFull}, {L"F:\\b", 0x100000000ull}, {L"F:\\c", 10}};
+    finder::HitTable table(hits);
+    table.SortBy({finder::kSizeColumn, false});
+    EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"c", L"a", L"b"}));
 }
 
 TEST(ClickHitColumn, SizeStartsLargestFirstTextsFromAToZAndASecondClickReverses) {
-    fs::ColumnSort order = finder::kNewSearchOrder;
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
+    ui::ColumnSort order = finder::kNewSearchOrder;
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, true}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kNameColumn, false}));
     order = finder::ClickHitColumn(order, finder::kNameColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kNameColumn, true}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kNameColumn, true}));
     order = finder::ClickHitColumn(order, finder::kPathColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kPathColumn, false}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kPathColumn, false}));
     order = finder::ClickHitColumn(order, finder::kSizeColumn);
-    EXPECT_EQ(order, (fs::ColumnSort{finder::kSizeColumn, true}));
+    EXPECT_EQ(order, (ui::ColumnSort{finder::kSizeColumn, true}));
+}
+
+// A row's cells are its hit's size text, name and path, in the order shown; a hit is found again wherever a sort
+// puts it.
+TEST(HitTable, RowsShowTheirHitsCellsInTheSortedOrder) {
+    fixture::ScopedFormatSettings german{fixture::kGermanFormat};
+    const std::vector<LargeFileHit> hits = {{L"F:\\b\\Zebra.iso", 3 * 1024 * 1024}, {L"F:\\a\\apple.zip", 1024}};
+    finder::HitTable table(hits);
+    EXPECT_EQ(table.Sort(), ui::ColumnSort{});
+    EXPECT_TRUE(table.ClickColumn(finder::kNameColumn));
+    EXPECT_EQ(table.Sort(), (ui::ColumnSort{finder::kNameColumn, false}));
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.CellText(0, finder::kSizeColumn), L"1,00 KB");
+    EXPECT_EQ(table.CellText(0, finder::kNameColumn), L"apple.zip");
+    EXPECT_EQ(table.CellText(0, finder::kPathColumn), L"F:\\a\\apple.zip");
+    EXPECT_EQ(table.CellText(1, finder::kSizeColumn), L"3,00 MB");
+    EXPECT_EQ(table.HitIndex(0), 1u);
+    EXPECT_EQ(table.RowOfHit(0), 1);
+    EXPECT_EQ(table.HitIndex(2), std::nullopt);
+    EXPECT_EQ(table.CellText(2, 0), L"");
+    EXPECT_EQ(table.CellText(0, 3), L"");
+    EXPECT_FALSE(table.ClickColumn(3));
+    EXPECT_EQ(table.Sort(), (ui::ColumnSort{finder::kNameColumn, false}));
+}
+
+// A new search's hits are ranked afresh: the ranks of the search before would order the new names as the old
+// ones were ordered.
+TEST(HitTable, NewSearchStartsLargestFirstAndRanksItsOwnHits) {
+    std::vector<LargeFileHit> hits = {{L"F:\\b.bin", 30}, {L"F:\\a.bin", 20}, {L"F:\\c.bin", 10}};
+    finder::HitTable table(hits);
+    table.Show();
+    EXPECT_EQ(table.Sort(), finder::kNewSearchOrder);
+    table.ClickColumn(finder::kNameColumn);
+    EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"a.bin", L"b.bin", L"c.bin"}));
+
+    hits = {{L"F:\\z.bin", 30}, {L"F:\\y.bin", 20}, {L"F:\\x.bin", 10}};
+    table.Show();
+    EXPECT_EQ(table.Sort(), finder::kNewSearchOrder);
+    EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"z.bin", L"y.bin", L"x.bin"}));
+    table.ClickColumn(finder::kNameColumn);
+    EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"x.bin", L"y.bin", L"z.bin"}));
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#include "app/HitList.h"
+
+#include "finder/HitExport.h"
+#include "finder/OpenLocation.h"
+#include "fs/WinOps.h"
+#include "ui/Application.h"
+#include "ui/PopupMenu.h"
+
+#include <optional>
+
+namespace app {
+
+namespace {
+
+enum MenuCommand : int {
+    kOpenLocation = 1,
+    kCopyPath,
+    kSaveList,
+};
+
+} // namespace
+
+HitList::HitList(ui::ListView& list, const std::vector<finder::LargeFileHit>& hits, ListOwner owner,
+                 std::function<void()> openLocation)
+    : list_(list), table_(hits), owner_(std::move(owner)), openLocation_(std::move(openLocation)) {}
+
+void HitList::NewSearch() {
+    table_.Show();
+    const ui::ColumnSort sort = table_.Sort();
+    list_.SetSortArrow(sort.column, sort.descending);
+}
+
+void HitList::ShowHits() {
+    table_.Show();
+    list_.ShowRows();
+}
+
+void HitList::ColumnClick(int column) {
+    if (owner_.busy()) return;
+    const std::optional<size_t> selected = table_.HitIndex(list_.SelectedIndex());
+    list_.SortByColumn(column);
+    if (!selected) return;
+    const int row = table_.RowOfHit(*selected);
+    list_.SetSelectedIndex(row);
+    list_.ShowRow(row);
+}
+
+void HitList::ContextMenu(int row, POINT at) {
+    if (owner_.busy() || row < 0 || row >= list_.Count()) return;
+    list_.SetSelectedIndex(row);
+    const int picked = ui::ShowPopupMenu({owner_.window(),
+                                          at,
+                                          {{kOpenLocation, L"Speicherort im Explorer öffnen"},
+                                           {kCopyPath, L"Pfad kopieren"},
+                                           {kSaveList, L"Liste speichern …"}}});
+    switch (picked) {
+    case kOpenLocation:
+        openLocation_();
+        break;
+    case kCopyPath:
+        CopyPath();
+        break;
+    case kSaveList:
+        SaveList();
+        break;
+    }
+}
+
+void HitList::CopyPath() {
+    if (owner_.busy()) return;
+    // The path as the list shows it, read as "Speicherort im Explorer öffnen" reads it.
+    const std::wstring path = SelectedPath();
+    if (path.empty()) return;
+    if (!win::SetClipboardText(owner_.window(), path))
+        ui::ShowMessage(L"Der Pfad konnte nicht in die Zwischenablage kopiert werden.");
+}
+
+void HitList::SaveList() {
+    if (owner_.busy()) return;
+    // The dialog opens in the user's documents, later where the list last went in this run.
+    const std::wstring start = exportFolder_.empty() ? win::DocumentsFolder() : exportFolder_;
+    const std::wstring target = win::AskSaveCsvPath(owner_.window(), finder::DefaultExportFileName(), start);
+    if (target.empty()) return;
+    exportFolder_ = finder::HitFolder(target);
+    const finder::ExportResult result = finder::ExportHits(table_.InOrder(), target);
+    if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+}
+
+std::wstring HitList::SelectedPath() const {
+    return list_.Cell(list_.SelectedIndex(), finder::kPathColumn);
+}
+
+} // namespace app

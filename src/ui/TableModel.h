@@ -1,0 +1,46 @@
+#pragma once
+// What a list shows: rows of texts under columns, and the order a click on a column's header gives them. A
+// model knows nothing of controls; a ListView given one (ListView::SetModel) asks it for its columns, its cells
+// and its order.
+#include <string>
+#include <vector>
+
+namespace ui {
+
+struct TableColumn {
+    std::wstring caption;
+    int width = 0; // design pixels
+    bool rightAligned = false;
+};
+
+// Which column the rows are sorted by, and which way; column -1 is the rows' own order (no arrow).
+struct ColumnSort {
+    int column = -1;
+    bool descending = false;
+    bool operator==(const ColumnSort&) const = default;
+};
+
+// After a click on a column header: the same column again reverses the direction, another column starts
+// descending when startDescending is set, else ascending.
+constexpr ColumnSort AfterHeaderClick(ColumnSort current, int column, bool startDescending) {
+    if (current.column == column) return {column, !current.descending};
+    return {column, startDescending};
+}
+
+class TableModel {
+public:
+    virtual ~TableModel() = default;
+
+    // In the order shown; the first column holds the rows' captions (what a screen reader names a row by).
+    virtual const std::vector<TableColumn>& Columns() const = 0;
+    virtual int RowCount() const = 0;
+    // The text of a cell in the rows' current order; empty for a row or a column out of range.
+    virtual std::wstring CellText(int row, int column) const = 0;
+    // The order the rows are in; the header shows it as its arrow.
+    virtual ColumnSort Sort() const { return {}; }
+    // A click on the column's header: true when the rows took a new order. Rows with one order of their own
+    // keep it.
+    virtual bool ClickColumn(int /*column*/) { return false; }
+};
+
+} // namespace ui
