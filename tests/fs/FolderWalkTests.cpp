@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ struct WalkCase {
     std::function<void(Recorder&)> arrange;
     std::vector<std::wstring> events;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FolderWalk : public ::testing::TestWithParam<WalkCase> {
 protected:
