@@ -42,9 +42,7 @@ public:
     std::function<void()> onListed;
 
 private:
-    std::wstring Below(const std::wstring& path) const {
-        return path == root_ ? L"." : path.substr(root_.size() + 1);
-    }
+    std::wstring Below(const std::wstring& path) const { return path == root_ ? L"." : path.substr(root_.size() + 1); }
 
     bool KeepWalking() override {
         events.push_back(L"keep");
@@ -158,8 +156,8 @@ TEST(FolderWalkOrder, IsDepthFirstTheLastPushedFolderFirst) {
     tree.Folder(L"two");
     const std::vector<std::wstring> names = fixture::ListedNames(tree.Root());
     ASSERT_EQ(names.size(), 2u);
-    std::vector<std::wstring> expected = {L"keep", L"enter .", L"find .", L"entry " + names[0],
-                                          L"entry " + names[1], L"listed ."};
+    std::vector<std::wstring> expected = {L"keep",    L"enter .", L"find .", L"entry " + names[0], L"entry " + names[1],
+                                          L"listed ."};
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         expected.insert(expected.end(), {L"keep", L"enter " + *name, L"find " + *name});
         if (*name == L"two") {
