@@ -3,6 +3,7 @@
 #include "fs/EntryName.h"
 #include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
+#include "fs/FolderWalk.h"
 #include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -34,7 +35,7 @@ bool IsThumbnailDatabase(const std::wstring& name) {
     return win::LowerCase(extension) == L".db";
 }
 
-class Walk {
+class Walk final : public fs::FolderVisitor {
 public:
     Walk(CleanupCategory& category, core::OperationHost& host, CapturedFiles& captured)
         : category_(category), host_(host), captured_(captured) {}
@@ -44,14 +45,7 @@ public:
             ClassifyUnusableRoot();
             return;
         }
-        std::vector<std::wstring> stack{category_.Path};
-        if (host_.CancelRequested()) return;
-        while (!stack.empty()) {
-            const std::wstring directory = std::move(stack.back());
-            stack.pop_back();
-            ListDirectory(directory, stack);
-            if (!stack.empty() && host_.CancelRequested()) return;
-        }
+        fs::WalkFolders(category_.Path, *this);
     }
 
 private:
@@ -72,46 +66,45 @@ private:
         category_.Incomplete = !category_.Missing;
     }
 
-    void ListDirectory(const std::wstring& directory, std::vector<std::wstring>& stack) {
+    bool KeepWalking() override { return !host_.CancelRequested(); }
+
+    bool EnterFolder(const std::wstring& directory) override {
         if (!IsSafeLocalDirectory(directory)) {
             CountSkip(directory, SkipReason::FolderNotSafe);
-            return;
+            return false;
         }
         // The entries' opened names must begin with the folder's own: compared like with like, a drive letter that
         // is an alias of a folder changes both alike, while a file that is a link names its target.
         listedFolder_ = win::OpenedFolderPath(directory);
-        WIN32_FIND_DATAW entry{};
-        win::FindResult listing = win::FindFirst(JoinPath(directory, L"*"), entry);
-        if (!listing.find) {
-            // An empty listing is not a refusal; anything else hides entries from us.
-            if (listing.error != ERROR_FILE_NOT_FOUND) CountSkip(directory, SkipReason::Unreadable, listing.error);
-            return;
-        }
-        bool cancelled = false;
-        DWORD ended = ERROR_SUCCESS;
-        do {
-            cancelled = !VisitEntry(directory, entry, stack);
-        } while (!cancelled && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
-        // A listing cut short by a cancel has no error of its own to look at.
-        if (!cancelled && ended != ERROR_NO_MORE_FILES) CountSkip(directory, SkipReason::ListingBroken, ended);
-        cadence_.Restart();
-        host_.ProcessMessages();
-        listing.find.reset();
+        return true;
     }
 
-    // Applies the entry rules; false when a cancel request was seen at a dispatch.
-    bool VisitEntry(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {
-        const std::wstring name = entry.cFileName;
-        if (fs::IsDotEntry(name)) return true;
+    void ListingRefused(const std::wstring& directory, DWORD error) override {
+        CountSkip(directory, SkipReason::Unreadable, error);
+    }
+
+    void ListingBroken(const std::wstring& directory, DWORD error) override {
+        CountSkip(directory, SkipReason::ListingBroken, error);
+    }
+
+    void FolderListed() override {
+        cadence_.Restart();
+        host_.ProcessMessages();
+    }
+
+    // Applies the entry rules. Only classified entries advance the dispatch count, and a cancel is asked for
+    // only right after a dispatch.
+    Next VisitEntry(const std::wstring& directory, const WIN32_FIND_DATAW& entry,
+                    std::vector<std::wstring>& stack) override {
         if (category_.Kind == CategoryKind::ThumbnailsOnly) {
             // The thumbnail databases lie directly in the root: no folder is entered in this mode.
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
-            if (!IsThumbnailDatabase(name)) return true;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Next::Continue;
+            if (!IsThumbnailDatabase(entry.cFileName)) return Next::Continue;
         }
         Classify(directory, entry, stack);
-        if (!cadence_.IsDue(++classified_)) return true;
+        if (!cadence_.IsDue(++classified_)) return Next::Continue;
         host_.ProcessMessages();
-        return !host_.CancelRequested();
+        return host_.CancelRequested() ? Next::Stop : Next::Continue;
     }
 
     void Classify(const std::wstring& directory, const WIN32_FIND_DATAW& entry, std::vector<std::wstring>& stack) {

@@ -3,6 +3,7 @@
 #include "fs/DispatchCadence.h"
 #include "fs/FileRules.h"
 #include "fs/EntryName.h"
+#include "fs/FolderWalk.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
 #include "fs/WinOps.h"
@@ -43,56 +44,41 @@ bool IsUsableName(const WIN32_FIND_DATAW& entry) {
     return fs::IsSingleComponentName(entry.cFileName);
 }
 
-class Walk {
+class Walk final : public fs::FolderVisitor {
 public:
     Walk(std::uint64_t threshold, core::OperationHost& host, SearchState& state)
         : threshold_(threshold), host_(host), state_(state) {}
 
-    void Run(const std::wstring& start) {
-        pending_.push_back(start);
-        while (!pending_.empty() && !state_.LimitReached && !host_.CancelRequested()) {
-            const std::wstring folder = std::move(pending_.back());
-            pending_.pop_back();
-            // Checked when taken, not when found: the folder may have been replaced by a link since.
-            if (!IsSafeDriveRootOrDirectory(folder)) {
-                ++state_.EntriesSkipped;
-                continue;
-            }
-            ListFolder(folder);
-        }
+private:
+    bool KeepWalking() override { return !state_.LimitReached && !host_.CancelRequested(); }
+
+    bool EnterFolder(const std::wstring& folder) override {
+        if (IsSafeDriveRootOrDirectory(folder)) return true;
+        ++state_.EntriesSkipped;
+        return false;
     }
 
-private:
-    enum class Next { Continue, Stop };
+    void ListingRefused(const std::wstring&, DWORD) override { ++state_.EntriesSkipped; }
 
-    void ListFolder(const std::wstring& folder) {
-        WIN32_FIND_DATAW entry;
-        win::FindResult listing = win::FindFirst(JoinPath(folder, L"*"), entry);
-        if (!listing.find) {
-            if (listing.error != ERROR_FILE_NOT_FOUND) ++state_.EntriesSkipped;
-            return;
-        }
-        Next next = Next::Continue;
-        DWORD ended = ERROR_SUCCESS;
-        do {
-            next = Visit(folder, entry);
-        } while (next == Next::Continue && (ended = win::FindNext(listing.find, entry)) == ERROR_SUCCESS);
-        // A listing that broke off with an error hid the rest of the folder.
-        if (next == Next::Continue && ended != ERROR_NO_MORE_FILES) ++state_.EntriesSkipped;
+    // A listing that broke off with an error hid the rest of the folder.
+    void ListingBroken(const std::wstring&, DWORD) override { ++state_.EntriesSkipped; }
+
+    void FolderListed() override {
         cadence_.Restart();
         host_.ProcessMessages();
-        listing.find.reset();
     }
 
-    Next Visit(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
-        if (fs::IsDotEntry(entry.cFileName)) return Next::Continue;
+    // Every entry advances the dispatch count (an entry that reaches the hit limit excepted), and a cancel is asked
+    // for after every entry.
+    Next VisitEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry,
+                    std::vector<std::wstring>& pending) override {
         if (!IsUsableName(entry) || (entry.dwFileAttributes & fs::kSearchSkippedAttributes)) {
             ++state_.EntriesSkipped;
         } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsExcludedFolderName(entry.cFileName))
                 ++state_.EntriesSkipped;
             else
-                pending_.push_back(JoinPath(folder, entry.cFileName));
+                pending.push_back(JoinPath(folder, entry.cFileName));
         } else if (CheckFile(folder, entry) == Next::Stop) {
             return Next::Stop;
         }
@@ -118,7 +104,6 @@ private:
     const std::uint64_t threshold_;
     core::OperationHost& host_;
     SearchState& state_;
-    std::vector<std::wstring> pending_;
     fs::DispatchCadence cadence_{fs::kEntriesPerDispatch};
 };
 
@@ -132,7 +117,8 @@ bool IsExcludedFolderName(const std::wstring& name) {
 
 void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
                       SearchState& state) {
-    Walk(threshold, host, state).Run(start);
+    Walk walk(threshold, host, state);
+    fs::WalkFolders(start, walk);
 }
 
 void SortLargestFirst(std::vector<LargeFileHit>& hits) {
