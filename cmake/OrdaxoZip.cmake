@@ -13,8 +13,8 @@ if(NOT epoch MATCHES "^[0-9]+$")
     set(epoch 315532800)
 endif()
 
+# file(GLOB) answers in name order.
 file(GLOB files RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
-list(SORT files)
 set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip")
 file(REMOVE "${zip}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC SOURCE_DATE_EPOCH=${epoch}

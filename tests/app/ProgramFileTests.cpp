@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -64,7 +65,7 @@ std::vector<BYTE> VersionInfo() {
     return data;
 }
 
-std::wstring VersionString(std::vector<BYTE>& info, const wchar_t* name) {
+std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
     void* value = nullptr;
     UINT length = 0;
     const std::wstring key = std::wstring(L"\\StringFileInfo\\040704B0\\") + name;
@@ -104,19 +105,22 @@ struct ProgramImage {
 };
 
 ProgramImage ReadImage() {
-    std::ifstream in("Y:\\Ordaxo.exe", std::ios::binary);
+    std::ifstream in(std::filesystem::path(kProgram), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ProgramImage image;
     if (bytes.size() < 0x40) return image;
     LONG peOffset = 0;
     std::memcpy(&peOffset, bytes.data() + 0x3C, sizeof peOffset);
+    if (peOffset < 0 || bytes.size() < peOffset + 4 + sizeof image.header) return image;
     std::memcpy(&image.header, bytes.data() + peOffset + 4, sizeof image.header);
     const size_t strings = image.header.PointerToSymbolTable + image.header.NumberOfSymbols * 18;
     const size_t table = peOffset + 4 + sizeof image.header + image.header.SizeOfOptionalHeader;
+    if (bytes.size() < table + image.header.NumberOfSections * sizeof(IMAGE_SECTION_HEADER)) return image;
     for (WORD i = 0; i < image.header.NumberOfSections; ++i) {
         IMAGE_SECTION_HEADER section;
         std::memcpy(&section, bytes.data() + table + i * sizeof section, sizeof section);
-        std::string name(reinterpret_cast<const char*>(section.Name), strnlen(reinterpret_cast<const char*>(section.Name), 8));
+        std::string name(reinterpret_cast<const char*>(section.Name),
+                         strnlen(reinterpret_cast<const char*>(section.Name), 8));
         if (name.starts_with("/")) name = bytes.c_str() + strings + std::stoul(name.substr(1));
         if (name == ".gnu_debuglink") image.debugLink = bytes.c_str() + section.PointerToRawData;
         image.sections.push_back(name);
@@ -165,7 +169,8 @@ TEST(ProgramFile, IconHasTheSizesOfScaledDisplays) {
 TEST(ProgramFile, CarriesNoDebugDataButNamesItsDebugFile) {
     const ProgramImage image = ReadImage();
     ASSERT_FALSE(image.sections.empty());
-    for (const std::string& name : image.sections) EXPECT_FALSE(name.starts_with(".debug")) << name;
+    for (const std::string& name : image.sections)
+        EXPECT_FALSE(name.starts_with(".debug")) << name;
     EXPECT_EQ(image.header.NumberOfSymbols, 0u);
     EXPECT_EQ(image.debugLink, "Ordaxo.exe.debug");
 }
