@@ -49,3 +49,20 @@ function(ordaxo_test_executables prefix folder)
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     endforeach()
 endfunction()
+
+# The program as it is downloaded: two builds of one commit give the same bytes (no link time in its header), and
+# the debug data that the static C and C++ runtimes bring (60 % of the file) go into <program>.debug beside it,
+# which a debugger finds through the link left in the program. Binutils' objcopy would stamp the current time into
+# both files; SOURCE_DATE_EPOCH 0 keeps them at none.
+function(ordaxo_shipped_executable target)
+    if(NOT MINGW)
+        return()
+    endif()
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+    set(program $<TARGET_FILE:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --only-keep-debug ${program} ${program}.debug
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${program}.debug ${program}
+        VERBATIM)
+endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake make
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    clang clang-format
+    clang clang-format lld
     googletest
     wine wine64 fonts-wine
     xvfb xauth x11-utils imagemagick
