@@ -3,8 +3,8 @@
 #include "BenchClock.h"
 #include "cleanup/Capture.h"
 #include "cleanup/VerifiedDelete.h"
-#include "fs/WinOps.h"
 #include "support/TempTree.h"
+#include "win/Overrides.h"
 
 #include <windows.h>
 

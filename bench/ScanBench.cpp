@@ -5,10 +5,10 @@
 #include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
+#include "win/Overrides.h"
 
 #include <windows.h>
 

@@ -7,9 +7,11 @@
 #include "finder/HitExport.h"
 #include "finder/HitOrder.h"
 #include "finder/OpenLocation.h"
-#include "fs/WinOps.h"
 #include "ui/Application.h"
 #include "ui/PopupMenu.h"
+#include "win/Clipboard.h"
+#include "win/Dialogs.h"
+#include "win/Shell.h"
 
 #include <algorithm>
 

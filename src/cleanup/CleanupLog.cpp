@@ -8,7 +8,8 @@
 #include "fs/PinnedFolders.h"
 #include "fs/SafePath.h"
 #include "fs/Utf8.h"
-#include "fs/WinOps.h"
+#include "win/Environment.h"
+#include "win/Files.h"
 
 #include <cwchar>
 

@@ -4,7 +4,7 @@
 #include "fs/FormatSize.h"
 #include "fs/PinnedFolders.h"
 #include "fs/Utf8.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 #include <algorithm>
 #include <cwchar>

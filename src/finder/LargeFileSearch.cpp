@@ -5,7 +5,7 @@
 #include "fs/EntryName.h"
 #include "fs/FormatSize.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 #include <algorithm>
 #include <array>

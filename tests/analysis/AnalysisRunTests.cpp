@@ -2,10 +2,10 @@
 
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
-#include "fs/WinOps.h"
 #include "support/Profile.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/WinOps.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/Profile.h"

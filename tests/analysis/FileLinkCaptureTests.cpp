@@ -1,9 +1,10 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/WinOps.h"
 #include "ScanFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "cleanup/Capture.h"
 #include "cleanup/CleanupRun.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
 #include "support/RecordingHost.h"
 #include "support/SteppingClock.h"
 #include "support/TempTree.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 #include "FormHarness.h"
 
 #include "app/DriveSummary.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FormatSettings.h"
+#include "win/Drives.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/Profile.h"
 #include "app/EntryListWindow.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 #include "ui/PopupMenu.h"
 
 #include <commctrl.h>

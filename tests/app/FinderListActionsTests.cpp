@@ -5,11 +5,13 @@
 
 #include "finder/HitExport.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
 #include "support/FormatSettings.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
+#include "win/Overrides.h"
+#include "win/Shell.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

@@ -1,6 +1,6 @@
 #include "FormHarness.h"
 
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

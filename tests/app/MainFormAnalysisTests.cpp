@@ -2,8 +2,8 @@
 
 #include "core/Exception.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/Profile.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

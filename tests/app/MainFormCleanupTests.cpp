@@ -1,8 +1,9 @@
 #include "FormHarness.h"
 
 #include "core/Exception.h"
-#include "fs/WinOps.h"
 #include "support/Profile.h"
+#include "win/Drives.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

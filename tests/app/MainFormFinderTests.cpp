@@ -1,12 +1,12 @@
 #include "FormHarness.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/DriveFixtures.h"
 #include "support/FormatSettings.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/ChildWindows.h"
 #include "support/Profile.h"
 #include "support/TempTree.h"
 #include "ui/PopupMenu.h"
+#include "win/Overrides.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

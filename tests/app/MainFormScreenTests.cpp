@@ -3,8 +3,9 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
+#include "win/Display.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "WindowChecks.h"
 
 #include "app/Startup.h"
-#include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "cleanup/CleanupLog.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
 #include "support/Environment.h"

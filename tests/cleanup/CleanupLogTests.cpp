@@ -1,6 +1,7 @@
 #include "cleanup/CleanupLog.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 #include "support/CaseName.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"

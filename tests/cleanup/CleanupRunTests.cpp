@@ -3,7 +3,7 @@
 #include "cleanup/CleanupRun.h"
 #include "Capture.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 #include "support/CaseName.h"
 #include "support/Environment.h"
 #include "core/Exception.h"

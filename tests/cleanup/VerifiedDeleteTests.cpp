@@ -1,6 +1,7 @@
 #include "cleanup/VerifiedDelete.h"
 #include "Capture.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 #include "support/CaseName.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"

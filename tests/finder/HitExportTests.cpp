@@ -1,13 +1,14 @@
 #include "finder/HitExport.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
 #include "support/FormatSettings.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

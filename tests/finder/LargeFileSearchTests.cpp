@@ -1,9 +1,9 @@
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
 #include "support/FinderDrive.h"
 #include "support/OpenHandles.h"
 #include "support/RecordingHost.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

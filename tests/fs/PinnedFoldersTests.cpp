@@ -1,9 +1,9 @@
 #include "fs/PinnedFolders.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
 #include "support/TempTree.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

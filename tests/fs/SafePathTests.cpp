@@ -1,6 +1,7 @@
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -118,6 +119,15 @@ TEST(IsSafeLocalDirectory, OnlyFixedDrivesPass) {
     EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"N:\\"));
     EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"O:\\"));
     EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"Q:\\")) << "a drive that does not exist";
+}
+
+TEST(WinOps, ForceDirectoriesCreatesTheWholeChain) {
+    TempTree tree;
+    std::wstring deep = tree.Path(L"a\\b\\c");
+    EXPECT_TRUE(win::ForceDirectories(deep));
+    EXPECT_TRUE(IsSafeLocalDirectory(deep));
+    EXPECT_TRUE(win::ForceDirectories(deep)) << "an existing folder is fine";
+    EXPECT_FALSE(win::ForceDirectories(L""));
 }
 
 TEST(IsSafeDriveRootOrDirectory, RootIsJudgedByItsDriveTypeAlone) {

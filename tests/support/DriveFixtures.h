@@ -2,9 +2,9 @@
 // Drive fixtures the finder's tests share (also the finder tab's window tests): a fake drive table for the
 // drive choices, and sparse files made on the Linux side (thousands in one shell call instead of one
 // Windows call each).
-#include "fs/WinOps.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
+#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 

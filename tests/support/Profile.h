@@ -2,10 +2,10 @@
 // A user profile on the scratch drive: local application data, program data and a Windows folder of its
 // own, with the process environment and the Windows-folder query pointed at them while it lives.
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
+#include "win/Overrides.h"
 
 #include <windows.h>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the shell: records every ShellExecuteW call with all of its arguments, as the operations layer
 // makes it, and answers with answer instead of starting anything.
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The operations' clock under a test's control: it stands where the test puts it, restored when the guard ends.
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 
 namespace fixture {
 

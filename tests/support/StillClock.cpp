@@ -1,6 +1,6 @@
 // Linked into every test executable: the operations' clock stands still unless a test lets it run, so
 // that a slow machine cannot add the timed message dispatches to the walks' exact, counted ones.
-#include "fs/WinOps.h"
+#include "win/Overrides.h"
 
 namespace {
 

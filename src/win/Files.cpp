@@ -1,13 +1,9 @@
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
-#include "fs/ObjectName.h"
+#include "win/ObjectName.h"
+#include "win/Overrides.h"
 
-#include <shellscalingapi.h>
-#include <commdlg.h>
-#include <shlobj.h>
 #include <winternl.h>
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -19,68 +15,7 @@ namespace {
 
 static_assert(sizeof(FILE_DISPOSITION_INFO) == 1, "the disposition record is one byte wide");
 
-std::atomic<long> openHandles{0};
-
-constexpr DWORD kEnvironmentBufferLength = 32768;
-constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
-
 } // namespace
-
-void NoteHandleOpened() {
-    ++openHandles;
-}
-void NoteHandleClosed() {
-    --openHandles;
-}
-long OpenHandleCount() {
-    return openHandles.load();
-}
-
-Overrides& TestOverrides() {
-    static Overrides overrides;
-    return overrides;
-}
-
-std::wstring EnvironmentVariable(const wchar_t* name) {
-    if (auto& hook = TestOverrides().environmentVariable)
-        if (auto answer = hook(name)) return *answer;
-    std::wstring value(kEnvironmentBufferLength, L'\0');
-    DWORD length = ::GetEnvironmentVariableW(name, value.data(), kEnvironmentBufferLength);
-    if (length == 0 || length >= kEnvironmentBufferLength) return {};
-    value.resize(length);
-    return value;
-}
-
-std::wstring WindowsDirectory() {
-    if (auto& hook = TestOverrides().windowsDirectory)
-        if (auto answer = hook()) return *answer;
-    wchar_t buffer[kWindowsDirectoryBufferLength];
-    UINT length = ::GetWindowsDirectoryW(buffer, kWindowsDirectoryBufferLength);
-    if (length == 0 || length >= kWindowsDirectoryBufferLength) return {};
-    return std::wstring(buffer, length);
-}
-
-bool GetDiskFreeSpace(const std::wstring& root, DiskSpace& space) {
-    space = {};
-    if (auto& hook = TestOverrides().getDiskFreeSpace)
-        if (auto answer = hook(root, space)) return *answer;
-    ULARGE_INTEGER available{}, total{}, free{};
-    if (!::GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return false;
-    space = {available.QuadPart, total.QuadPart, free.QuadPart};
-    return true;
-}
-
-DWORD GetLogicalDrives() {
-    if (auto& hook = TestOverrides().getLogicalDrives)
-        if (auto answer = hook()) return *answer;
-    return ::GetLogicalDrives();
-}
-
-UINT GetDriveType(const std::wstring& root) {
-    if (auto& hook = TestOverrides().getDriveType)
-        if (auto answer = hook(root)) return *answer;
-    return ::GetDriveTypeW(root.c_str());
-}
 
 AttributesResult GetFileAttributes(const std::wstring& path) {
     if (auto& hook = TestOverrides().getFileAttributes)
@@ -177,14 +112,14 @@ std::wstring OpenedObjectPath(const FileHandle& file) {
         return {};
     const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
     if (!name->Buffer || name->Length == 0) return {};
-    return fs::DosPathFromObjectName(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)),
-                                     [](const std::wstring& drive) {
-                                         std::wstring device(MAX_PATH, L'\0');
-                                         DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
-                                         // The answer is a list of null-terminated names; the first one counts.
-                                         device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
-                                         return device;
-                                     });
+    return DosPathFromObjectName(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)),
+                                 [](const std::wstring& drive) {
+                                     std::wstring device(MAX_PATH, L'\0');
+                                     DWORD length = ::QueryDosDeviceW(drive.c_str(), device.data(), MAX_PATH);
+                                     // The answer is a list of null-terminated names; the first one counts.
+                                     device.resize(length == 0 ? 0 : std::wcslen(device.c_str()));
+                                     return device;
+                                 });
 }
 
 namespace {
@@ -259,102 +194,6 @@ std::wstring LowerCase(std::wstring_view text) {
     std::wstring lower(text);
     if (!lower.empty()) ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
     return lower;
-}
-
-ULONGLONG TickCount() {
-    if (auto& hook = TestOverrides().tickCount)
-        if (auto answer = hook()) return *answer;
-    return ::GetTickCount64();
-}
-
-HRESULT QueryRecycleBin(SHQUERYRBINFO& info) {
-    if (auto& hook = TestOverrides().queryRecycleBin)
-        if (auto answer = hook(info)) return *answer;
-    return ::SHQueryRecycleBinW(nullptr, &info);
-}
-
-HRESULT EmptyRecycleBin(HWND owner, DWORD flags) {
-    if (auto& hook = TestOverrides().emptyRecycleBin)
-        if (auto answer = hook(owner, flags)) return *answer;
-    return ::SHEmptyRecycleBinW(owner, nullptr, flags);
-}
-
-INT_PTR ShellExecute(HWND owner, const wchar_t* verb, const std::wstring& file) {
-    // No parameters, no working folder, shown as a normal window.
-    const wchar_t* const parameters = nullptr;
-    const wchar_t* const directory = nullptr;
-    const int show = SW_SHOWNORMAL;
-    if (auto& raw = TestOverrides().shellExecuteW)
-        if (auto answer = raw(owner, verb, file.c_str(), parameters, directory, show)) return *answer;
-    HINSTANCE result = ::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, show);
-    return reinterpret_cast<INT_PTR>(result);
-}
-
-bool SetClipboardText(HWND owner, const std::wstring& text) {
-    if (auto& hook = TestOverrides().setClipboardText)
-        if (auto answer = hook(owner, text)) return *answer;
-    if (!::OpenClipboard(owner)) return false;
-    bool handedOver = false;
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (::EmptyClipboard()) {
-        if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-            if (void* target = ::GlobalLock(memory)) {
-                std::memcpy(target, text.c_str(), bytes);
-                ::GlobalUnlock(memory);
-                // Once handed over, the clipboard owns the memory.
-                handedOver = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-            }
-            if (!handedOver) ::GlobalFree(memory);
-        }
-    }
-    ::CloseClipboard();
-    return handedOver;
-}
-
-std::wstring DocumentsFolder() {
-    wchar_t* path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DONT_VERIFY, nullptr, &path))) folder = path;
-    // The folder is named, not visited (a redirected folder on a network share would hold the window up); the
-    // save dialog falls back on its own where it is gone. The shell allocates the text even when it fails.
-    ::CoTaskMemFree(path);
-    return folder;
-}
-
-std::wstring AskSaveCsvPath(HWND owner, const std::wstring& defaultName, const std::wstring& startFolder) {
-    if (auto& hook = TestOverrides().askSaveCsvPath)
-        if (auto answer = hook(owner, defaultName, startFolder)) return *answer;
-    std::wstring path(32768, L'\0');
-    defaultName.copy(path.data(), std::min(defaultName.size(), path.size() - 1));
-    static constexpr wchar_t kFilter[] = L"CSV-Dateien (*.csv)\0*.csv\0Alle Dateien (*.*)\0*.*\0";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrDefExt = L"csv";
-    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!::GetSaveFileNameW(&dialog)) return {};
-    path.resize(std::wcslen(path.c_str()));
-    return path;
-}
-
-MonitorArea MonitorAt(POINT point) {
-    if (auto& hook = TestOverrides().monitorAt)
-        if (auto answer = hook(point)) return *answer;
-    MonitorArea area;
-    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{sizeof info};
-    if (::GetMonitorInfoW(monitor, &info)) {
-        area.monitor = info.rcMonitor;
-        area.work = info.rcWork;
-    }
-    UINT dpiX = 0, dpiY = 0;
-    if (SUCCEEDED(::GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) && dpiX != 0) area.dpi = dpiX;
-    return area;
 }
 
 } // namespace win

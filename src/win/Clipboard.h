@@ -1,0 +1,12 @@
+#pragma once
+// The clipboard.
+#include <windows.h>
+#include <string>
+
+namespace win {
+
+// Puts the text on the clipboard as Unicode text, replacing what was there; false when the clipboard could
+// not be opened or the text not handed over.
+bool SetClipboardText(HWND owner, const std::wstring& text);
+
+} // namespace win

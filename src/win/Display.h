@@ -1,0 +1,15 @@
+#pragma once
+// The monitors a window is placed on.
+#include <windows.h>
+
+namespace win {
+
+// The monitor nearest to a point: its whole area, its work area (without task bars) and its DPI.
+struct MonitorArea {
+    RECT monitor{};
+    RECT work{};
+    UINT dpi = 96;
+};
+MonitorArea MonitorAt(POINT point);
+
+} // namespace win

@@ -1,0 +1,14 @@
+#pragma once
+// The settings the program takes from the system: environment variables and the Windows folder.
+#include <windows.h>
+#include <string>
+
+namespace win {
+
+// Environment variable as a program setting: empty when unset, empty, or longer than 32767 characters.
+std::wstring EnvironmentVariable(const wchar_t* name);
+
+// The Windows folder; empty unless the query returns a length from 1 to 259.
+std::wstring WindowsDirectory();
+
+} // namespace win

@@ -1,0 +1,10 @@
+#include "win/Overrides.h"
+
+namespace win {
+
+Overrides& TestOverrides() {
+    static Overrides overrides;
+    return overrides;
+}
+
+} // namespace win
