@@ -26,11 +26,6 @@ int ColumnWidth(ListingColumn column, size_t columnCount) {
 
 } // namespace
 
-std::function<void(EntryListWindow&)>& EntryListWindow::WhileShown() {
-    static std::function<void(EntryListWindow&)> hook;
-    return hook;
-}
-
 EntryListWindow::EntryListWindow(HWND owner, CategoryListing& listing) : owner_(owner), listing_(listing) {
     CreateForm({.className = L"TEntryListWindow",
                 .caption = listing_.Caption(),
@@ -81,7 +76,7 @@ void EntryListWindow::ShowModal() {
     if (owner_) EnableWindow(owner_, FALSE);
     Show();
     Entries.SetFocus();
-    if (WhileShown()) ui::Guarded([this] { WhileShown()(*this); });
+    ui::Guarded([this] { win::CallHook<WhileShown>(*this); });
     MSG message;
     while (!Closed()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);

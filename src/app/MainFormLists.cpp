@@ -8,7 +8,6 @@
 #include "finder/HitOrder.h"
 #include "finder/OpenLocation.h"
 #include "ui/Application.h"
-#include "ui/PopupMenu.h"
 #include "win/Clipboard.h"
 #include "win/Dialogs.h"
 #include "win/Shell.h"
@@ -50,11 +49,11 @@ void TForm1::LargeResultsColumnClick(int column) {
 void TForm1::LargeResultsContextMenu(int row, POINT at) {
     if (FBusy || row < 0 || row >= LargeResults.Count()) return;
     LargeResults.SetSelectedIndex(row);
-    const int picked = ui::ShowPopupMenu({Handle(),
-                                          at,
-                                          {{kOpenLocation, L"Speicherort im Explorer öffnen"},
-                                           {kCopyPath, L"Pfad kopieren"},
-                                           {kSaveList, L"Liste speichern …"}}});
+    const int picked = win::ShowPopupMenu({Handle(),
+                                           at,
+                                           {{kOpenLocation, L"Speicherort im Explorer öffnen"},
+                                            {kCopyPath, L"Pfad kopieren"},
+                                            {kSaveList, L"Liste speichern …"}}});
     switch (picked) {
     case kOpenLocation:
         OpenFolderClick();
@@ -96,13 +95,13 @@ bool TForm1::RowAnalysed(int row) const {
 void TForm1::ResultsContextMenu(int row, POINT at) {
     if (FBusy || !RowAnalysed(row)) return;
     const records::CleanupCategory& category = FCategories[static_cast<size_t>(row)];
-    std::vector<ui::MenuItem> items;
+    std::vector<win::MenuItem> items;
     // The recycle bin is queried as a whole: it has no captured files of its own. A window that would show an
     // empty list is offered greyed.
     if (records::CapturesFiles(category.Kind))
         items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …", !category.Files.empty()});
     items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …", !category.Skipped.empty()});
-    switch (ui::ShowPopupMenu({Handle(), at, items})) {
+    switch (win::ShowPopupMenu({Handle(), at, items})) {
     case kShowCaptured:
         ShowCapturedFiles(row);
         break;

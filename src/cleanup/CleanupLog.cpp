@@ -8,6 +8,7 @@
 #include "fs/PinnedFolders.h"
 #include "fs/SafePath.h"
 #include "fs/Utf8.h"
+#include "win/Clock.h"
 #include "win/Environment.h"
 #include "win/Files.h"
 
@@ -78,11 +79,7 @@ std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& loca
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary) {
-    return AppendCleanupLog(summary, [] {
-        SYSTEMTIME now;
-        ::GetLocalTime(&now);
-        return now;
-    });
+    return AppendCleanupLog(summary, [] { return win::LocalTime(); });
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& localTime) {

@@ -1,13 +1,17 @@
 #include "win/Clock.h"
 
-#include "win/Overrides.h"
-
 namespace win {
 
 ULONGLONG TickCount() {
-    if (auto& hook = TestOverrides().tickCount)
-        if (auto answer = hook()) return *answer;
+    if (auto answer = CallHook<hook::TickCount>()) return *answer;
     return ::GetTickCount64();
+}
+
+SYSTEMTIME LocalTime() {
+    if (auto answer = CallHook<hook::LocalTime>()) return *answer;
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return now;
 }
 
 } // namespace win

@@ -1,14 +1,11 @@
 #include "win/Display.h"
 
-#include "win/Overrides.h"
-
 #include <shellscalingapi.h>
 
 namespace win {
 
 MonitorArea MonitorAt(POINT point) {
-    if (auto& hook = TestOverrides().monitorAt)
-        if (auto answer = hook(point)) return *answer;
+    if (auto answer = CallHook<hook::MonitorAt>(point)) return *answer;
     MonitorArea area;
     HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{sizeof info};

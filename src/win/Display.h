@@ -1,6 +1,9 @@
 #pragma once
 // The monitors a window is placed on.
+#include "win/Hook.h"
+
 #include <windows.h>
+#include <optional>
 
 namespace win {
 
@@ -11,5 +14,9 @@ struct MonitorArea {
     UINT dpi = 96;
 };
 MonitorArea MonitorAt(POINT point);
+
+namespace hook {
+struct MonitorAt : HookPoint<std::optional<MonitorArea>(POINT point)> {};
+} // namespace hook
 
 } // namespace win

@@ -1,13 +1,10 @@
 #include "win/Drives.h"
 
-#include "win/Overrides.h"
-
 namespace win {
 
 bool GetDiskFreeSpace(const std::wstring& root, DiskSpace& space) {
     space = {};
-    if (auto& hook = TestOverrides().getDiskFreeSpace)
-        if (auto answer = hook(root, space)) return *answer;
+    if (auto answer = CallHook<hook::GetDiskFreeSpace>(root, space)) return *answer;
     ULARGE_INTEGER available{}, total{}, free{};
     if (!::GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return false;
     space = {available.QuadPart, total.QuadPart, free.QuadPart};
@@ -15,14 +12,12 @@ bool GetDiskFreeSpace(const std::wstring& root, DiskSpace& space) {
 }
 
 DWORD GetLogicalDrives() {
-    if (auto& hook = TestOverrides().getLogicalDrives)
-        if (auto answer = hook()) return *answer;
+    if (auto answer = CallHook<hook::GetLogicalDrives>()) return *answer;
     return ::GetLogicalDrives();
 }
 
 UINT GetDriveType(const std::wstring& root) {
-    if (auto& hook = TestOverrides().getDriveType)
-        if (auto answer = hook(root)) return *answer;
+    if (auto answer = CallHook<hook::GetDriveType>(root)) return *answer;
     return ::GetDriveTypeW(root.c_str());
 }
 

@@ -1,7 +1,5 @@
 #include "win/Environment.h"
 
-#include "win/Overrides.h"
-
 namespace win {
 
 namespace {
@@ -12,8 +10,7 @@ constexpr UINT kWindowsDirectoryBufferLength = MAX_PATH;
 } // namespace
 
 std::wstring EnvironmentVariable(const wchar_t* name) {
-    if (auto& hook = TestOverrides().environmentVariable)
-        if (auto answer = hook(name)) return *answer;
+    if (auto answer = CallHook<hook::EnvironmentVariable>(name)) return *answer;
     std::wstring value(kEnvironmentBufferLength, L'\0');
     DWORD length = ::GetEnvironmentVariableW(name, value.data(), kEnvironmentBufferLength);
     if (length == 0 || length >= kEnvironmentBufferLength) return {};
@@ -22,8 +19,7 @@ std::wstring EnvironmentVariable(const wchar_t* name) {
 }
 
 std::wstring WindowsDirectory() {
-    if (auto& hook = TestOverrides().windowsDirectory)
-        if (auto answer = hook()) return *answer;
+    if (auto answer = CallHook<hook::WindowsDirectory>()) return *answer;
     wchar_t buffer[kWindowsDirectoryBufferLength];
     UINT length = ::GetWindowsDirectoryW(buffer, kWindowsDirectoryBufferLength);
     if (length == 0 || length >= kWindowsDirectoryBufferLength) return {};

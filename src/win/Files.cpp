@@ -1,7 +1,6 @@
 #include "win/Files.h"
 
 #include "win/ObjectName.h"
-#include "win/Overrides.h"
 
 #include <winternl.h>
 #include <cstddef>
@@ -18,8 +17,7 @@ static_assert(sizeof(FILE_DISPOSITION_INFO) == 1, "the disposition record is one
 } // namespace
 
 AttributesResult GetFileAttributes(const std::wstring& path) {
-    if (auto& hook = TestOverrides().getFileAttributes)
-        if (auto answer = hook(path)) return *answer;
+    if (auto answer = CallHook<hook::GetFileAttributes>(path)) return *answer;
     AttributesResult result;
     result.attributes = ::GetFileAttributesW(path.c_str());
     if (result.attributes == INVALID_FILE_ATTRIBUTES) result.error = ::GetLastError();
@@ -27,26 +25,22 @@ AttributesResult GetFileAttributes(const std::wstring& path) {
 }
 
 FindResult FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
-    Overrides& overrides = TestOverrides();
-    if (overrides.findFirst)
-        if (auto error = overrides.findFirst(pattern)) return {FindHandle(), *error};
+    if (auto error = CallHook<hook::FindFirst>(pattern)) return {FindHandle(), *error};
     FindResult result;
     result.find = FindHandle(::FindFirstFileW(pattern.c_str(), &entry));
     if (!result.find) {
         result.error = ::GetLastError();
         return result;
     }
-    if (overrides.onListingStarted) overrides.onListingStarted(pattern, result.find.get());
-    if (overrides.onListingEntry) overrides.onListingEntry(entry);
+    CallHook<hook::ListingStarted>(pattern, result.find.get());
+    CallHook<hook::ListingEntry>(entry);
     return result;
 }
 
 DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry) {
-    Overrides& overrides = TestOverrides();
-    std::optional<DWORD> failed;
-    if (overrides.findNext) failed = overrides.findNext(find.get());
+    const std::optional<DWORD> failed = CallHook<hook::FindNext>(find.get());
     if (!failed && ::FindNextFileW(find.get(), &entry)) {
-        if (overrides.onListingEntry) overrides.onListingEntry(entry);
+        CallHook<hook::ListingEntry>(entry);
         return ERROR_SUCCESS;
     }
     const DWORD error = failed ? *failed : ::GetLastError();
@@ -55,15 +49,13 @@ DWORD FindNext(const FindHandle& find, WIN32_FIND_DATAW& entry) {
 }
 
 OpenResult CreateFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
-    Overrides& overrides = TestOverrides();
-    if (overrides.createFile)
-        if (auto error = overrides.createFile(path, access, share, disposition, flags)) return {FileHandle(), *error};
+    if (auto error = CallHook<hook::CreateFile>(path, access, share, disposition, flags)) return {FileHandle(), *error};
     OpenResult result;
     result.file = FileHandle(::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
     if (!result.file) {
         result.error = ::GetLastError();
-    } else if (overrides.onFileOpened) {
-        overrides.onFileOpened(path, result.file.get());
+    } else {
+        CallHook<hook::FileOpened>(path, result.file.get());
     }
     return result;
 }
@@ -73,9 +65,10 @@ InformationResult GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFO
     InformationResult result;
     result.ok = ::GetFileInformationByHandle(file.get(), &info) != FALSE;
     result.error = result.ok ? ERROR_SUCCESS : ::GetLastError();
-    if (auto& hook = TestOverrides().getFileInformation) {
+    // The hook runs after the real query, and only then is the query's error handed on as the last error.
+    if (const auto& inspect = InstalledHook<hook::GetFileInformation>()) {
         ::SetLastError(result.error);
-        if (auto answer = hook(file.get(), info)) result = {*answer, *answer ? ERROR_SUCCESS : ::GetLastError()};
+        if (auto answer = inspect(file.get(), info)) result = {*answer, *answer ? ERROR_SUCCESS : ::GetLastError()};
     }
     // A failure without an error code is still a failure, and is named as one.
     if (!result.ok && result.error == ERROR_SUCCESS) result.error = ERROR_GEN_FAILURE;
@@ -83,8 +76,7 @@ InformationResult GetFileInformation(const FileHandle& file, BY_HANDLE_FILE_INFO
 }
 
 bool SetDeleteDisposition(const FileHandle& file) {
-    if (auto& hook = TestOverrides().setDeleteDisposition)
-        if (auto answer = hook(file.get())) return *answer;
+    if (auto answer = CallHook<hook::SetDeleteDisposition>(file.get())) return *answer;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     // The record's only field is one byte wide, and so is the size handed over.
@@ -93,8 +85,7 @@ bool SetDeleteDisposition(const FileHandle& file) {
 }
 
 bool WriteAll(const FileHandle& file, const void* bytes, DWORD length) {
-    if (auto& hook = TestOverrides().writeAll)
-        if (auto answer = hook(file.get(), bytes, length)) return *answer;
+    if (auto answer = CallHook<hook::WriteAll>(file.get(), bytes, length)) return *answer;
     DWORD written = 0;
     return ::WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
 }
@@ -145,14 +136,12 @@ std::wstring ResolvedName(const FileHandle& file) {
 } // namespace
 
 std::wstring OpenedPath(const FileHandle& file) {
-    if (auto& hook = TestOverrides().openedPath)
-        if (auto answer = hook(file.get())) return *answer;
+    if (auto answer = CallHook<hook::OpenedPath>(file.get())) return *answer;
     return ResolvedName(file);
 }
 
 std::wstring OpenedFolderPath(const std::wstring& folder) {
-    if (auto& hook = TestOverrides().openedFolderPath)
-        if (auto answer = hook(folder)) return *answer;
+    if (auto answer = CallHook<hook::OpenedFolderPath>(folder)) return *answer;
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const FileHandle opened(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -160,14 +149,12 @@ std::wstring OpenedFolderPath(const std::wstring& folder) {
 }
 
 DWORD FlushFile(const FileHandle& file) {
-    if (auto& hook = TestOverrides().flushFile)
-        if (auto error = hook(file.get())) return *error;
+    if (auto error = CallHook<hook::FlushFile>(file.get())) return *error;
     return ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
 }
 
 DWORD RenameOpenFile(const FileHandle& file, const std::wstring& target) {
-    if (auto& hook = TestOverrides().renameOpenFile)
-        if (auto error = hook(file.get(), target)) return *error;
+    if (auto error = CallHook<hook::RenameOpenFile>(file.get(), target)) return *error;
     // The record ends in the name, whose length is given in bytes and which needs no terminating null.
     const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
     std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));

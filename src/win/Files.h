@@ -1,7 +1,9 @@
 #pragma once
 // Files and folders: attributes, listings, opened handles and the queries made through them.
 #include "win/Handles.h"
+#include "win/Hook.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,5 +66,34 @@ bool ForceDirectories(const std::wstring& path);
 
 // Lower-cases with the Windows case mapping (CharLowerBuffW), as file names are compared.
 std::wstring LowerCase(std::wstring_view text);
+
+namespace hook {
+struct GetFileAttributes : HookPoint<std::optional<AttributesResult>(const std::wstring& path)> {};
+// Answers with an error to make the listing fail to start with it.
+struct FindFirst : HookPoint<std::optional<DWORD>(const std::wstring& pattern)> {};
+// Told of every listing that started, with its handle (to aim FindNext at one folder).
+struct ListingStarted : HookPoint<void(const std::wstring& pattern, HANDLE find)> {};
+// Answers with the last error a failing FindNextFileW leaves behind (0 included) to make the raw call fail with
+// it; the layer maps it as it maps the real call's.
+struct FindNext : HookPoint<std::optional<DWORD>(HANDLE find)> {};
+// Told of every entry a listing read (FindFirstFileW, FindNextFileW), below the layer's own handling; may change
+// it (its attributes).
+struct ListingEntry : HookPoint<void(WIN32_FIND_DATAW& entry)> {};
+// Answers with an error to make the open fail with it.
+struct CreateFile : HookPoint<std::optional<DWORD>(const std::wstring& path, DWORD access, DWORD share,
+                                                   DWORD disposition, DWORD flags)> {};
+// Told of every successful open, with its handle (to aim the handle hooks at one path).
+struct FileOpened : HookPoint<void(const std::wstring& path, HANDLE file)> {};
+// Runs after the real query, with the thread's last error set to that query's; may change info and the result.
+// A false answer fails the query with the last error as the hook leaves it.
+struct GetFileInformation : HookPoint<std::optional<bool>(HANDLE file, BY_HANDLE_FILE_INFORMATION& info)> {};
+struct SetDeleteDisposition : HookPoint<std::optional<bool>(HANDLE file)> {};
+struct WriteAll : HookPoint<std::optional<bool>(HANDLE file, const void* bytes, DWORD length)> {};
+struct OpenedPath : HookPoint<std::optional<std::wstring>(HANDLE file)> {};
+struct OpenedFolderPath : HookPoint<std::optional<std::wstring>(const std::wstring& folder)> {};
+// Answer with an error to make the call fail with it.
+struct FlushFile : HookPoint<std::optional<DWORD>(HANDLE file)> {};
+struct RenameOpenFile : HookPoint<std::optional<DWORD>(HANDLE file, const std::wstring& target)> {};
+} // namespace hook
 
 } // namespace win

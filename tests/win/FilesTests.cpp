@@ -1,8 +1,8 @@
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
 #include "win/Drives.h"
 #include "win/Files.h"
-#include "win/Overrides.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +89,16 @@ TEST(WinOps, OverrideAnswersForOneCallAndFallsThroughOtherwise) {
     TempTree tree;
     std::wstring file = tree.File(L"a.txt", 1);
     {
-        win::ScopedOverrides overrides;
-        overrides->getDriveType = [](const std::wstring& root) -> std::optional<UINT> {
+        fixture::Hooks overrides;
+        overrides.Install<win::hook::GetDriveType>([](const std::wstring& root) -> std::optional<UINT> {
             if (root == L"T:\\") return DRIVE_REMOTE;
             return std::nullopt;
-        };
-        overrides->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-            if (path == file) return ERROR_ACCESS_DENIED;
-            return std::nullopt;
-        };
+        });
+        overrides.Install<win::hook::CreateFile>(
+            [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                if (path == file) return ERROR_ACCESS_DENIED;
+                return std::nullopt;
+            });
         EXPECT_EQ(win::GetDriveType(L"T:\\"), UINT{DRIVE_REMOTE});
         EXPECT_EQ(win::GetDriveType(L"F:\\"), UINT{DRIVE_FIXED});
         win::OpenResult refused = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0);
