@@ -3,8 +3,9 @@
 #include "BenchClock.h"
 #include "cleanup/Capture.h"
 #include "cleanup/VerifiedDelete.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <windows.h>
 
@@ -69,11 +70,12 @@ void DeletePlain(const std::vector<std::wstring>& paths, size_t from, size_t to,
 // The resolved-name queries answered at once from the path just opened (the drive root's from its path): what
 // the name checks cost.
 void DeleteVerifiedWithoutNameQuery(const std::vector<ScannedFile>& files, size_t from, size_t to, Timing& t) {
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::wstring current;
-    o->onFileOpened = [&](const std::wstring& path, HANDLE) { current = path; };
-    o->openedPath = [&](HANDLE) -> std::optional<std::wstring> { return current; };
-    o->openedFolderPath = [](const std::wstring& root) -> std::optional<std::wstring> { return root; };
+    o.Install<win::hook::FileOpened>([&](const std::wstring& path, HANDLE) { current = path; });
+    o.Install<win::hook::OpenedPath>([&](HANDLE) -> std::optional<std::wstring> { return current; });
+    o.Install<win::hook::OpenedFolderPath>(
+        [](const std::wstring& root) -> std::optional<std::wstring> { return root; });
     DeleteVerified(files, from, to, t);
 }
 

@@ -123,17 +123,16 @@ void MeasureCapturedWindow() {
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         double shownAt = 0;
-        app::EntryListWindow::WhileShown() = [&](app::EntryListWindow& window) {
+        const win::ScopedHook<app::EntryListWindow::WhileShown> whileShown([&](app::EntryListWindow& window) {
             shownAt = Seconds();
             window.Close();
-        };
+        });
         const double start = Seconds();
         analysis::CategoryListing listing = analysis::CategoryListing::Captured(category);
         app::EntryListWindow window(nullptr, listing);
         window.ShowModal();
         best = std::min(best, shownAt - start);
     }
-    app::EntryListWindow::WhileShown() = nullptr;
     std::printf("opening the captured-files window of %d files: %.1f ms (best of %d)\n", kCapturedFiles, best * 1000,
                 kRounds);
 }

@@ -5,10 +5,12 @@
 #include "BenchClock.h"
 #include "analysis/CategoryScanner.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
 #include "ui/Application.h"
+#include "win/Clock.h"
+#include "win/Files.h"
 
 #include <windows.h>
 
@@ -135,16 +137,17 @@ struct ScanRun {
 
 // Without the name test's own queries: the operations layer answers the opened names from the paths the scanner
 // opened (a file's from a table, a listed folder's from its path), so the test passes at the cost of a look-up.
-void AnswerOpenedNamesFromTheOpens(win::ScopedOverrides& overrides,
-                                   std::unordered_map<HANDLE, std::wstring>& openedAs) {
-    overrides->onFileOpened = [&](const std::wstring& path, HANDLE file) { openedAs[file] = path; };
-    overrides->openedPath = [&](HANDLE file) -> std::optional<std::wstring> { return openedAs[file]; };
-    overrides->openedFolderPath = [](const std::wstring& folder) -> std::optional<std::wstring> { return folder; };
+void AnswerOpenedNamesFromTheOpens(fixture::Hooks& overrides, std::unordered_map<HANDLE, std::wstring>& openedAs) {
+    overrides.Install<win::hook::FileOpened>([&](const std::wstring& path, HANDLE file) { openedAs[file] = path; });
+    overrides.Install<win::hook::OpenedPath>(
+        [&](HANDLE file) -> std::optional<std::wstring> { return openedAs[file]; });
+    overrides.Install<win::hook::OpenedFolderPath>(
+        [](const std::wstring& folder) -> std::optional<std::wstring> { return folder; });
 }
 
 ScanRun Scan(const std::wstring& root, bool withoutNameQuery = false) {
     ScanRun run;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::unordered_map<HANDLE, std::wstring> openedAs;
     if (withoutNameQuery) AnswerOpenedNamesFromTheOpens(overrides, openedAs);
     run.gaps.reserve(4096);
@@ -186,15 +189,16 @@ void SlowDiskScans(const fixture::TempTree& tree) {
     for (int i = 0; i < kSlowFiles; ++i)
         tree.FileWithBytes(L"Flat\\entry_" + std::to_wstring(i) + L".tmp", std::string_view(bytes, 1 + i % 10));
     for (bool countAlone : {true, false}) {
-        win::ScopedOverrides overrides;
-        overrides->createFile = [](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-            const double until = Seconds() + kSlowOpenSeconds;
-            while (Seconds() < until) {
-            }
-            return std::nullopt;
-        };
+        fixture::Hooks overrides;
+        overrides.Install<win::hook::CreateFile>(
+            [](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                const double until = Seconds() + kSlowOpenSeconds;
+                while (Seconds() < until) {
+                }
+                return std::nullopt;
+            });
         // The clock held still leaves the count alone: the dispatch rule as it was before the timed dispatch.
-        if (countAlone) overrides->tickCount = []() -> std::optional<ULONGLONG> { return 0; };
+        if (countAlone) overrides.Install<win::hook::TickCount>([]() -> std::optional<ULONGLONG> { return 0; });
         const ScanRun run = Scan(flat);
         std::printf("slow disk (+2 ms per open, %llu files in one folder), %s: longest interval between dispatches "
                     "%.1f ms, median %.1f ms, %zu dispatches, %.1f s\n",

@@ -1,7 +1,7 @@
 #include "analysis/AnalysisRun.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Shell.h"
 
 #include <shellapi.h>
 

@@ -3,7 +3,8 @@
 #include "fs/FileRules.h"
 #include "fs/EntryName.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Environment.h"
+#include "win/Files.h"
 
 namespace analysis {
 

@@ -6,7 +6,7 @@
 #include "fs/FolderWalk.h"
 #include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "analysis/CategoryListing.h"
 #include "app/EntryListWindow.h"
-#include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
 
 namespace app {
 
@@ -36,13 +36,13 @@ const records::CleanupCategory* CategoryRows::AnalysedRecord(int row) const {
 void CategoryRows::ContextMenu(int row, POINT at) {
     const records::CleanupCategory* category = AnalysedRecord(row);
     if (!category) return;
-    std::vector<ui::MenuItem> items;
+    std::vector<win::MenuItem> items;
     // The recycle bin is queried as a whole: it has no captured files of its own. A window that would show an
     // empty list is offered greyed.
     if (records::CapturesFiles(category->Kind))
         items.push_back({kShowCaptured, L"Erfasste Dateien anzeigen …", !category->Files.empty()});
     items.push_back({kShowSkipped, L"Übersprungene Einträge anzeigen …", !category->Skipped.empty()});
-    switch (ui::ShowPopupMenu({owner_.window(), at, items})) {
+    switch (win::ShowPopupMenu({owner_.window(), at, items})) {
     case kShowCaptured:
         ShowCaptured(row);
         break;

@@ -1,7 +1,8 @@
 #include "app/DriveSummary.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Drives.h"
+#include "win/Environment.h"
 
 namespace app {
 

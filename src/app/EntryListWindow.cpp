@@ -13,11 +13,6 @@ constexpr int kClientHeight = 460;
 
 } // namespace
 
-std::function<void(EntryListWindow&)>& EntryListWindow::WhileShown() {
-    static std::function<void(EntryListWindow&)> hook;
-    return hook;
-}
-
 EntryListWindow::EntryListWindow(HWND owner, CategoryListing& listing) : owner_(owner), listing_(listing) {
     CreateForm({.className = L"TEntryListWindow",
                 .caption = listing_.Caption(),
@@ -51,7 +46,7 @@ void EntryListWindow::ShowModal() {
     if (owner_) EnableWindow(owner_, FALSE);
     Show();
     Entries.SetFocus();
-    if (WhileShown()) ui::Guarded([this] { WhileShown()(*this); });
+    ui::Guarded([this] { win::CallHook<WhileShown>(*this); });
     MSG message;
     while (!Closed()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);

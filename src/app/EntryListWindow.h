@@ -4,8 +4,7 @@
 #include "analysis/CategoryListing.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
-
-#include <functional>
+#include "win/Hook.h"
 
 namespace app {
 
@@ -20,7 +19,7 @@ public:
     void ShowModal();
 
     // For tests: runs once the window is shown, inside its modal loop (to read it, click it, press Esc).
-    static std::function<void(EntryListWindow&)>& WhileShown();
+    struct WhileShown : win::HookPoint<void(EntryListWindow&)> {};
 
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

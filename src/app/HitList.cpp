@@ -2,9 +2,10 @@
 
 #include "finder/HitExport.h"
 #include "finder/OpenLocation.h"
-#include "fs/WinOps.h"
 #include "ui/Application.h"
-#include "ui/PopupMenu.h"
+#include "win/Clipboard.h"
+#include "win/Dialogs.h"
+#include "win/Shell.h"
 
 #include <optional>
 
@@ -48,11 +49,11 @@ void HitList::ColumnClick(int column) {
 void HitList::ContextMenu(int row, POINT at) {
     if (owner_.busy() || row < 0 || row >= list_.Count()) return;
     list_.SetSelectedIndex(row);
-    const int picked = ui::ShowPopupMenu({owner_.window(),
-                                          at,
-                                          {{kOpenLocation, L"Speicherort im Explorer öffnen"},
-                                           {kCopyPath, L"Pfad kopieren"},
-                                           {kSaveList, L"Liste speichern …"}}});
+    const int picked = win::ShowPopupMenu({owner_.window(),
+                                           at,
+                                           {{kOpenLocation, L"Speicherort im Explorer öffnen"},
+                                            {kCopyPath, L"Pfad kopieren"},
+                                            {kSaveList, L"Liste speichern …"}}});
     switch (picked) {
     case kOpenLocation:
         openLocation_();

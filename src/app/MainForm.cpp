@@ -1,8 +1,8 @@
 #include "app/MainForm.h"
 
 #include "app/DriveSummary.h"
-#include "fs/WinOps.h"
 #include "ui/Application.h"
+#include "win/Shell.h"
 
 namespace {
 

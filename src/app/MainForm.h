@@ -14,6 +14,7 @@
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/PageControl.h"
+#include "win/Hook.h"
 
 #include <functional>
 #include <string>
@@ -102,7 +103,7 @@ private:
     // The running operation as the jobs see the window; set only while one runs.
     core::OperationHost* FOperation = nullptr;
     // For tests only: runs inside every long operation right before it composes its summary.
-    std::function<void()> FBeforeSummary;
+    struct BeforeSummary : win::HookPoint<void()> {};
 
     // Long operations (MainFormOperation.cpp): one guard takes the window into each and out of it again, and
     // it alone tells the kinds apart.

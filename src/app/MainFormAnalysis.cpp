@@ -72,7 +72,7 @@ void TForm1::RunAnalysisSteps(core::OperationHost& host) {
     };
     analysis::AnalysisTotals totals;
     analysis::RunAnalysis(FCategories, host, steps, totals);
-    if (FBeforeSummary) FBeforeSummary();
+    win::CallHook<BeforeSummary>();
     const bool cancelled = host.CancelRequested();
     FAnalysisComplete = !cancelled;
     StatusLabel.SetCaption(analysis::FinalStatusText(cancelled, totals));

@@ -33,7 +33,7 @@ void TForm1::CleanClick() {
         Progress.SetMax(100);
         Progress.SetPosition(0);
         const CleanupOutcome outcome = DeleteSelected(FCategories, selection, cleanup);
-        if (FBeforeSummary) FBeforeSummary();
+        win::CallHook<BeforeSummary>();
         summary = WithLogLine(ComposeCleanupSummary(outcome, cleanup.CancelRequested()));
         cleanup.Finish();
     }

@@ -60,7 +60,7 @@ void TForm1::FindClick() {
     } catch (...) {
         searchError = core::CurrentErrorText(kSearchError);
     }
-    if (FBeforeSummary) FBeforeSummary();
+    win::CallHook<BeforeSummary>();
     FindStatus.SetCaption(finder::SearchSummary(state, search.CancelRequested(), searchError));
     // Hits that were never listed are not the list's rows (the summary has counted them).
     if (!listed) state.Hits.clear();

@@ -8,7 +8,9 @@
 #include "fs/PinnedFolders.h"
 #include "fs/SafePath.h"
 #include "fs/Utf8.h"
-#include "fs/WinOps.h"
+#include "win/Clock.h"
+#include "win/Environment.h"
+#include "win/Files.h"
 
 #include <cwchar>
 
@@ -77,11 +79,7 @@ std::string CleanupLogRecord(const std::wstring& summary, const SYSTEMTIME& loca
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary) {
-    return AppendCleanupLog(summary, [] {
-        SYSTEMTIME now;
-        ::GetLocalTime(&now);
-        return now;
-    });
+    return AppendCleanupLog(summary, [] { return win::LocalTime(); });
 }
 
 std::wstring AppendCleanupLog(const std::wstring& summary, const SYSTEMTIME& localTime) {

@@ -5,7 +5,7 @@
 #include "core/ErrorText.h"
 #include "fs/DispatchCadence.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "win/Shell.h"
 
 namespace cleanup {
 

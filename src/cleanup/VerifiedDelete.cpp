@@ -1,8 +1,9 @@
 #include "cleanup/VerifiedDelete.h"
 
 #include "fs/OpenedAt.h"
-#include "fs/WinOps.h"
 #include "records/SkippedEntry.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 namespace cleanup {
 

@@ -1,6 +1,6 @@
 #include "finder/FinderChoices.h"
 
-#include "fs/WinOps.h"
+#include "win/Drives.h"
 
 namespace finder {
 

@@ -4,7 +4,8 @@
 #include "fs/FormatSize.h"
 #include "fs/PinnedFolders.h"
 #include "fs/Utf8.h"
-#include "fs/WinOps.h"
+#include "win/Clock.h"
+#include "win/Files.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -98,7 +99,8 @@ win::OpenResult CreateTemporaryFile(const std::wstring& folder) {
     win::OpenResult opened;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         wchar_t name[48];
-        std::swprintf(name, 48, L"~Ordaxo-%lx-%x.tmp", ::GetCurrentProcessId(), ::GetTickCount() + attempt);
+        std::swprintf(name, 48, L"~Ordaxo-%lx-%x.tmp", ::GetCurrentProcessId(),
+                      static_cast<unsigned>(win::TickCount() + attempt));
         opened = win::CreateFile(folder + name, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (opened.file || (opened.error != ERROR_FILE_EXISTS && opened.error != ERROR_ALREADY_EXISTS)) break;
     }
@@ -154,9 +156,7 @@ std::wstring DefaultExportFileName(const SYSTEMTIME& day) {
 }
 
 std::wstring DefaultExportFileName() {
-    SYSTEMTIME today;
-    ::GetLocalTime(&today);
-    return DefaultExportFileName(today);
+    return DefaultExportFileName(win::LocalTime());
 }
 
 ExportResult ExportHits(const std::vector<LargeFileHit>& hits, const std::wstring& target) {

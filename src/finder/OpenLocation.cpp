@@ -1,7 +1,7 @@
 #include "finder/OpenLocation.h"
 
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Shell.h"
 
 namespace finder {
 

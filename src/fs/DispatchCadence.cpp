@@ -1,6 +1,6 @@
 #include "fs/DispatchCadence.h"
 
-#include "fs/WinOps.h"
+#include "win/Clock.h"
 
 namespace fs {
 

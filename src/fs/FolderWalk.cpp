@@ -2,7 +2,7 @@
 
 #include "fs/FileRules.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 namespace fs {
 

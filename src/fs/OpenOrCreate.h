@@ -1,6 +1,6 @@
 #pragma once
 // Opening a file that is created when missing, without ever creating anything through a link.
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 namespace win {
 

@@ -1,6 +1,6 @@
 #include "fs/OpenedAt.h"
 
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 namespace fs {
 

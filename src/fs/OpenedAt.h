@@ -1,6 +1,6 @@
 #pragma once
 // Whether an open handle is the entry of the folder it was listed in, and not an object a link led to.
-#include "fs/Handles.h"
+#include "win/Handles.h"
 
 #include <string>
 #include <string_view>

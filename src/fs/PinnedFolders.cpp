@@ -3,7 +3,7 @@
 #include "fs/FileRules.h"
 #include "fs/OpenedAt.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 namespace fs {
 

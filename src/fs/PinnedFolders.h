@@ -1,7 +1,7 @@
 #pragma once
 // The folders of a path held open while the program works in them, so that none of them can be renamed, removed
 // or swapped for a link until they are closed, each checked to be a real folder reached under its own name.
-#include "fs/Handles.h"
+#include "win/Handles.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,8 @@
 #include "fs/SafePath.h"
 
 #include "fs/FileRules.h"
-#include "fs/WinOps.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 namespace fs {
 

@@ -7,33 +7,16 @@
 
 namespace ui {
 
-namespace {
-
-MessageBoxHook& Hook() {
-    static MessageBoxHook hook;
-    return hook;
-}
-
-} // namespace
-
-ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : saved_(std::move(Hook())) {
-    Hook() = std::move(hook);
-}
-
-ScopedMessageBoxHook::~ScopedMessageBoxHook() {
-    Hook() = std::move(saved_);
-}
-
-int ShowMessageBox(const MessageBoxRequest& request) {
-    if (Hook()) return Hook()(request);
+int ShowMessageBox(const win::MessageBoxRequest& request) {
     HWND focus = GetFocus();
-    int answer = ::MessageBoxW(request.owner, request.text.c_str(), request.caption.c_str(), request.flags);
-    // The focus goes back where it was, not to the window itself (nothing to do once the window is gone).
-    if (Form* form = FormOf(request.owner)) {
+    const win::MessageBoxAnswer answer = win::ShowMessageBox(request);
+    // A real box took the focus: it goes back where it was, not to the window itself (nothing to do once the
+    // window is gone).
+    if (Form* form = answer.shown ? FormOf(request.owner) : nullptr) {
         HWND now = GetFocus();
         if (!now || now == form->Handle() || !IsWindowEnabled(now)) form->RestoreFocus(focus);
     }
-    return answer;
+    return answer.button;
 }
 
 Application& App() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: start-up, the message loop, message boxes and the display of escaped exceptions.
 #include "ui/Exception.h"
+#include "win/Dialogs.h"
 
 #include <windows.h>
 #include <functional>
@@ -11,30 +12,6 @@
 namespace ui {
 
 class Form;
-
-// One message box as the program asked for it; the hook below sees exactly this.
-struct MessageBoxRequest {
-    HWND owner = nullptr;
-    std::wstring text;
-    std::wstring caption;
-    UINT flags = 0;
-};
-
-// Replaces the real MessageBoxW for every box the program shows (tests read and answer them here).
-// Returns the pressed button (IDOK, IDYES, IDNO ...).
-using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
-
-// Installs a hook for its lifetime and restores the previous one afterwards.
-class ScopedMessageBoxHook {
-public:
-    explicit ScopedMessageBoxHook(MessageBoxHook hook);
-    ~ScopedMessageBoxHook();
-    ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
-    ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;
-
-private:
-    MessageBoxHook saved_;
-};
 
 class Application {
 public:
@@ -81,8 +58,8 @@ Application& App();
 // The plain message box: the text, no icon, one OK button, the application's title as caption.
 void ShowMessage(const std::wstring& text);
 
-// Every box goes through here (the hook, else MessageBoxW).
-int ShowMessageBox(const MessageBoxRequest& request);
+// Every box goes through here; after a real box the focus goes back where it was.
+int ShowMessageBox(const win::MessageBoxRequest& request);
 
 // One message of a message loop: the window's own keys take it first (true when they consumed it); otherwise
 // it is translated and dispatched.

@@ -2,6 +2,8 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "win/Com.h"
+#include "win/Handles.h"
 
 #include <oleacc.h>
 
@@ -29,19 +31,17 @@ HBRUSH WhiteBrush() {
 
 HFONT FontFor(const FontSpec& font, UINT dpi) {
     // Fonts live as long as the process: there are only a few specs, and controls share them.
-    static std::map<std::tuple<std::wstring, int, bool, UINT>, HFONT> cache;
+    static std::map<std::tuple<std::wstring, int, bool, UINT>, win::FontHandle> cache;
     auto key = std::make_tuple(font.face, font.height, font.bold, dpi);
     auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end()) return found->second.get();
     LOGFONTW logFont{};
     logFont.lfHeight = MulDiv(font.height, static_cast<int>(dpi), 96);
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfQuality = CLEARTYPE_QUALITY;
     font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
-    HFONT created = CreateFontIndirectW(&logFont);
-    cache.emplace(key, created);
-    return created;
+    return cache.emplace(key, win::FontHandle(CreateFontIndirectW(&logFont))).first->second.get();
 }
 
 // ---- Control ----
@@ -88,13 +88,12 @@ void Control::SetEnabled(bool on) {
 void Control::SetAccessibleName(std::wstring_view name) {
     if (name.empty() || !handle_) return;
     // An annotation of the control's standard accessible object (Windows keeps it with the window).
-    IAccPropServices* services = nullptr;
+    win::ComPtr<IAccPropServices> services;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))))
+                                services.put())))
         return;
     std::wstring text(name);
     services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, text.c_str());
-    services->Release();
 }
 
 bool Control::HoldsFocus() const {
@@ -275,18 +274,19 @@ void Container::LayoutChildren() {
     GetClientRect(window_, &client);
     const SIZE size{client.right, client.bottom};
     // One batch: the children move together and the window repaints once.
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(children_.size()));
+    win::WindowMoves batch(BeginDeferWindowPos(static_cast<int>(children_.size())));
     for (Control* child : children_) {
         if (!child->Handle()) continue;
         RECT at = child->LayoutRect(size);
         const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        // Each move hands the batch on in a new handle; a failed one has ended the batch.
         if (batch)
-            batch = DeferWindowPos(batch, child->Handle(), nullptr, at.left, at.top, at.right - at.left,
-                                   at.bottom - at.top, flags);
+            batch = win::WindowMoves(DeferWindowPos(batch.release(), child->Handle(), nullptr, at.left, at.top,
+                                                    at.right - at.left, at.bottom - at.top, flags));
         if (!batch) // the batch failed: move one by one
             SetWindowPos(child->Handle(), nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top, flags);
     }
-    if (batch) EndDeferWindowPos(batch);
+    batch.reset(); // the moves happen here
     for (Control* child : children_)
         child->AfterLayout();
 }

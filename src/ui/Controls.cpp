@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include "win/Handles.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 #include <windowsx.h>
@@ -28,13 +30,12 @@ bool Label::AutoSize() const {
 SIZE Label::PreferredSize() const {
     if (!AutoSize()) return Control::PreferredSize();
     std::wstring text = Text();
-    HDC dc = GetDC(handle_);
-    HGDIOBJ old = SelectObject(dc, FontFor(Font(), Dpi()));
+    const win::WindowDC dc(handle_);
+    HGDIOBJ old = SelectObject(dc.get(), FontFor(Font(), Dpi()));
     RECT rect{0, 0, 0, 0};
     // An empty caption still has the height of one line, as a VCL label has.
-    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
+    DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    SelectObject(dc.get(), old);
     return SIZE{text.empty() ? 0 : rect.right, rect.bottom};
 }
 
@@ -596,9 +597,7 @@ void ListView::DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const {
         return (value & 0xFF000000) ? GetSysColor(system) : value;
     };
     const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : colour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW);
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &cell, brush);
-    DeleteObject(brush);
+    FillRect(dc, &cell, win::BrushHandle(CreateSolidBrush(background)).get());
     SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT));
     SetBkMode(dc, TRANSPARENT);
     RECT inner = cell;

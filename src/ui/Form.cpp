@@ -1,8 +1,8 @@
 #include "ui/Form.h"
 
-#include "fs/WinOps.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "win/Display.h"
 
 #include <algorithm>
 

@@ -2,10 +2,12 @@
 
 #include "analysis/Catalogue.h"
 #include "analysis/CategoryScanner.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/Profile.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Environment.h"
+#include "win/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +63,14 @@ private:
 };
 
 // A recycle bin that reports a fixed content, and remembers the record size it was asked with.
-void FakeRecycleBin(win::ScopedOverrides& overrides, HRESULT result, std::int64_t bytes, std::int64_t items,
+void FakeRecycleBin(fixture::Hooks& overrides, HRESULT result, std::int64_t bytes, std::int64_t items,
                     DWORD* askedSize = nullptr) {
-    overrides->queryRecycleBin = [=](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+    overrides.Install<win::hook::QueryRecycleBin>([=](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
         if (askedSize) *askedSize = info.cbSize;
         info.i64Size = bytes;
         info.i64NumItems = items;
         return result;
-    };
+    });
 }
 
 // A profile with something in most places: plain temp files, a read-only one, empty and absent folders,
@@ -95,7 +97,7 @@ protected:
 
     fixture::Profile profile;
     std::wstring readOnly;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::vector<CleanupCategory> categories;
     Recorder recorder{categories};
 };
@@ -155,7 +157,8 @@ TEST_F(AnalysisRun, MissingRootsLeaveTheFinalStatusWhole) {
 // As for a service, whose temporary folder is the Windows one: two categories share a root. Its files are
 // captured by the first; the second counts each as a skip of its own, and the totals count them once.
 TEST_F(AnalysisRun, FolderOfTwoCategoriesIsCapturedOnceAndCountedOnce) {
-    overrides->windowsDirectory = [local = profile.local]() -> std::optional<std::wstring> { return local; };
+    overrides.Install<win::hook::WindowsDirectory>(
+        [local = profile.local]() -> std::optional<std::wstring> { return local; });
     FakeRecycleBin(overrides, S_OK, 0, 0);
     Run();
     ASSERT_EQ(categories[1].Path, categories[0].Path);
@@ -206,10 +209,10 @@ TEST_F(AnalysisRun, EveryRecordIsMarkedAnalysedBeforeItsRowIsShownAndNoneAfterTh
 TEST_F(AnalysisRun, CancelDuringAScanMarksThatCategoryAndExaminesNoOther) {
     profile.tree.Files(L"Local\\Temp", 130, 1);
     bool queried = false;
-    overrides->queryRecycleBin = [&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
+    overrides.Install<win::hook::QueryRecycleBin>([&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
         queried = true;
         return std::nullopt;
-    };
+    });
     int pumps = 0;
     recorder.onPump = [&] {
         if (++pumps == 2) recorder.cancel = true; // the first pump comes before the scan, the second after 128 entries
@@ -245,7 +248,7 @@ TEST_F(AnalysisRun, FailedRecycleBinQueryMarksOnlyThatCategoryIncomplete) {
 TEST(AnalysisKinds, TheRecycleBinIsQueriedWhereverItStandsAndAFolderInTheThirdPlaceIsScanned) {
     fixture::TempTree tree;
     tree.File(L"third\\a.tmp", 10);
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     FakeRecycleBin(overrides, S_OK, 4096, 2);
     std::vector<CleanupCategory> categories = {analysis::NewCategory(L"Papierkorb", L""),
                                                analysis::NewCategory(L"zweite", tree.Folder(L"second")),

@@ -1,10 +1,10 @@
 #include "analysis/CategoryListing.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/WinOps.h"
+#include "ScanFixture.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
+#include "support/Hooks.h"
 #include "support/Profile.h"
-#include "ScanFixture.h"
 #include "support/RecordingHost.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,11 @@ struct Observed {
     std::vector<std::wstring> listings; // folders whose listing started
     std::vector<std::wstring> opened;   // files opened
 
-    explicit Observed(win::ScopedOverrides& overrides) {
-        overrides->onListingStarted = [this](const std::wstring& pattern, HANDLE) {
+    explicit Observed(fixture::Hooks& overrides) {
+        overrides.Install<win::hook::ListingStarted>([this](const std::wstring& pattern, HANDLE) {
             listings.push_back(pattern.substr(0, pattern.size() - 2)); // without "\*"
-        };
-        overrides->onFileOpened = [this](const std::wstring& path, HANDLE) { opened.push_back(path); };
+        });
+        overrides.Install<win::hook::FileOpened>([this](const std::wstring& path, HANDLE) { opened.push_back(path); });
     }
     bool Touched(const std::wstring& prefix) const {
         auto under = [&](const std::wstring& path) { return path.starts_with(prefix); };
@@ -54,7 +55,7 @@ protected:
     }
 
     TempTree tree;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     fixture::RecordingHost host;
     bool& cancel = host.cancel;
     int& pumps = host.pumps;
@@ -139,10 +140,11 @@ TEST_F(CategoryScanner, SnapshotIsTheWholeRecordOfTheOpenedFile) {
     own.file.reset();
 
     DWORD access = 0, share = 0, disposition = 0, flags = 0;
-    overrides->createFile = [&](const std::wstring&, DWORD a, DWORD s, DWORD d, DWORD f) -> std::optional<DWORD> {
-        access = a, share = s, disposition = d, flags = f;
-        return std::nullopt;
-    };
+    overrides.Install<win::hook::CreateFile>(
+        [&](const std::wstring&, DWORD a, DWORD s, DWORD d, DWORD f) -> std::optional<DWORD> {
+            access = a, share = s, disposition = d, flags = f;
+            return std::nullopt;
+        });
     CleanupCategory category = Scan(root);
     ASSERT_EQ(category.Files.size(), 1u);
     EXPECT_EQ(std::memcmp(&category.Files[0].Info, &expected, sizeof expected), 0);
@@ -197,7 +199,7 @@ TEST_F(CategoryScanner, WalksDepthFirstTheLastListedSubfolderFirst) {
 // A failure on the way, installed for the files and the listing of the subfolder "sub" of the category root.
 struct FailureCase {
     const char* name;
-    std::function<void(win::ScopedOverrides&, const std::wstring& sub)> install;
+    std::function<void(fixture::Hooks&, const std::wstring& sub)> install;
     std::uint64_t files;
     std::uint64_t skips;
     friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -208,68 +210,69 @@ bool Below(const std::wstring& path, const std::wstring& folder) {
 }
 
 const FailureCase kFailures[] = {
-    {"NoFailure", [](win::ScopedOverrides&, const std::wstring&) {}, 3, 0},
+    {"NoFailure", [](fixture::Hooks&, const std::wstring&) {}, 3, 0},
     {"OpenRefused",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
-         o->createFile = [s](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-             if (Below(p, s)) return ERROR_ACCESS_DENIED;
-             return std::nullopt;
-         };
+     [](fixture::Hooks& o, const std::wstring& s) {
+         o.Install<win::hook::CreateFile>(
+             [s](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                 if (Below(p, s)) return ERROR_ACCESS_DENIED;
+                 return std::nullopt;
+             });
      },
      1, 2},
     {"InformationUnreadable",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
+     [](fixture::Hooks& o, const std::wstring& s) {
          // Keyed on the path of the file opened last (the scanner reads each file right after opening
          // it), not on the handle: Wine hands the value of a closed handle to the next open.
          auto opened = std::make_shared<std::wstring>();
-         o->onFileOpened = [=](const std::wstring& p, HANDLE) { *opened = p; };
-         o->getFileInformation = [=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+         o.Install<win::hook::FileOpened>([=](const std::wstring& p, HANDLE) { *opened = p; });
+         o.Install<win::hook::GetFileInformation>([=](HANDLE, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
              if (Below(*opened, s)) return false;
              return std::nullopt;
-         };
+         });
      },
      1, 2},
     {"InformationSaysReparsePoint",
-     [](win::ScopedOverrides& o, const std::wstring&) {
-         o->getFileInformation = [](HANDLE, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+     [](fixture::Hooks& o, const std::wstring&) {
+         o.Install<win::hook::GetFileInformation>([](HANDLE, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
              if (info.nFileSizeLow == 1) info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
              return std::nullopt;
-         };
+         });
      },
      1, 2},
     {"ListingRefused",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
-         o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+     [](fixture::Hooks& o, const std::wstring& s) {
+         o.Install<win::hook::FindFirst>([s](const std::wstring& p) -> std::optional<DWORD> {
              if (p == s + L"\\*") return ERROR_ACCESS_DENIED;
              return std::nullopt;
-         };
+         });
      },
      1, 1},
     {"ListingFindsNothing",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
-         o->findFirst = [s](const std::wstring& p) -> std::optional<DWORD> {
+     [](fixture::Hooks& o, const std::wstring& s) {
+         o.Install<win::hook::FindFirst>([s](const std::wstring& p) -> std::optional<DWORD> {
              if (p == s + L"\\*") return ERROR_FILE_NOT_FOUND;
              return std::nullopt;
-         };
+         });
      },
      1, 0},
     {"ListingBreaksOff",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
+     [](fixture::Hooks& o, const std::wstring& s) {
          // The scanner lists one folder at a time: the listing that started last is the one being read.
          auto listing = std::make_shared<std::wstring>();
-         o->onListingStarted = [=](const std::wstring& p, HANDLE) { *listing = p; };
-         o->findNext = [=](HANDLE) -> std::optional<DWORD> {
+         o.Install<win::hook::ListingStarted>([=](const std::wstring& p, HANDLE) { *listing = p; });
+         o.Install<win::hook::FindNext>([=](HANDLE) -> std::optional<DWORD> {
              if (*listing == s + L"\\*") return ERROR_NETNAME_DELETED;
              return std::nullopt;
-         };
+         });
      },
      1, 1},
     {"SubfolderTurnedIntoALink",
-     [](win::ScopedOverrides& o, const std::wstring& s) {
-         o->getFileAttributes = [s](const std::wstring& p) -> std::optional<win::AttributesResult> {
+     [](fixture::Hooks& o, const std::wstring& s) {
+         o.Install<win::hook::GetFileAttributes>([s](const std::wstring& p) -> std::optional<win::AttributesResult> {
              if (p == s) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
              return std::nullopt;
-         };
+         });
      },
      1, 1},
 };
@@ -283,7 +286,7 @@ TEST_P(CategoryScannerFailure, FileSystemFailuresAreCountedAndTheWalkGoesOn) {
     const std::wstring sub = tree.Folder(L"Temp\\sub");
     tree.File(L"Temp\\sub\\one.tmp", 1);
     tree.File(L"Temp\\sub\\two.tmp", 1);
-    win::ScopedOverrides scoped;
+    fixture::Hooks scoped;
     c.install(scoped, sub);
     CleanupCategory category = Scan(root);
     EXPECT_EQ(category.FileCount, c.files);
@@ -342,10 +345,10 @@ TEST_F(CategoryScanner, CancelSeenAtTheFirstPumpLeavesTheCountsAfter128Entries) 
     const std::wstring root = tree.Folder(L"Temp");
     tree.Files(L"Temp", 300, 2, "f%g.tmp");
     int entriesRead = 0;
-    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
+    overrides.Install<win::hook::FindNext>([&](HANDLE) -> std::optional<DWORD> {
         ++entriesRead;
         return std::nullopt;
-    };
+    });
     Observed observed(overrides);
     onPump = [&] { cancel = true; };
     CleanupCategory category = Scan(root);
@@ -398,11 +401,11 @@ TEST_F(CategoryScanner, EntryListedAsAReparsePointIsOneSkipNeitherOpenedNorListe
     tree.File(L"Temp\\link folder\\inside.tmp", 8);
     Observed observed(overrides);
     // Only the listing says so; opened, each is an ordinary file or folder.
-    overrides->onListingEntry = [](WIN32_FIND_DATAW& entry) {
+    overrides.Install<win::hook::ListingEntry>([](WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
         if (name.starts_with(L"link")) entry.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         if (name.starts_with(L"offline")) entry.dwFileAttributes |= FILE_ATTRIBUTE_OFFLINE;
-    };
+    });
     CleanupCategory category = Scan(root);
     std::vector<std::wstring> paths = Paths(category);
     std::sort(paths.begin(), paths.end());
@@ -419,11 +422,11 @@ TEST_F(CategoryScanner, FailedReadWithoutAnErrorCodeIsABrokenListing) {
         tree.File(L"Temp\\f" + std::to_wstring(i) + L".tmp", 1);
     // The first read after the listing's start fails and leaves the last error at 0.
     bool failed = false;
-    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
+    overrides.Install<win::hook::FindNext>([&](HANDLE) -> std::optional<DWORD> {
         if (failed) return std::nullopt;
         failed = true;
         return ERROR_SUCCESS;
-    };
+    });
     CleanupCategory category = Scan(root);
     EXPECT_TRUE(failed);
     EXPECT_EQ(category.SkippedCount, 1u);

@@ -1,9 +1,10 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/WinOps.h"
 #include "ScanFixture.h"
+#include "support/Hooks.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
     }
 
     TempTree tree;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
 
 private:
     fixture::NoHandleLeftOpen noHandleLeftOpen_;
@@ -139,15 +140,15 @@ TEST_F(FileLinkCapture, FileWhoseHandleNamesAnotherPlaceOrNoneIsOneLinkSkip) {
     const std::wstring kept = tree.File(L"Temp\\kept.tmp", 5);
     const std::wstring odd = tree.File(L"Temp\\odd.tmp", 7);
     for (const NameAnswer& answer : answers) {
-        win::ScopedOverrides scoped;
+        fixture::Hooks scoped;
         auto aimed = std::make_shared<HANDLE>(nullptr);
-        scoped->onFileOpened = [=](const std::wstring& path, HANDLE file) {
+        scoped.Install<win::hook::FileOpened>([=](const std::wstring& path, HANDLE file) {
             if (path == odd) *aimed = file;
-        };
-        scoped->openedPath = [=](HANDLE file) -> std::optional<std::wstring> {
+        });
+        scoped.Install<win::hook::OpenedPath>([=](HANDLE file) -> std::optional<std::wstring> {
             if (file == *aimed) return answer.answer(odd);
             return std::nullopt;
-        };
+        });
         const CleanupCategory category = Scan(root);
         EXPECT_EQ(Paths(category), std::vector<std::wstring>{kept}) << answer.label;
         ExpectOneLinkRecord(category, odd);

@@ -1,11 +1,12 @@
 #include "analysis/CategoryScanner.h"
 
-#include "fs/WinOps.h"
 #include "ScanFixture.h"
 #include "support/CaseName.h"
+#include "support/Hooks.h"
 #include "support/LinuxNames.h"
 #include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -60,17 +61,17 @@ struct Folders {
 };
 
 // Aims an override of the handle queries at the files whose path ends in the given name.
-template <typename Hook> void AimAtFile(win::ScopedOverrides& overrides, const std::wstring& name, Hook hook) {
+template <typename Hook> void AimAtFile(fixture::Hooks& overrides, const std::wstring& name, Hook hook) {
     auto aimed = std::make_shared<std::vector<HANDLE>>();
-    overrides->onFileOpened = [=](const std::wstring& path, HANDLE file) {
+    overrides.Install<win::hook::FileOpened>([=](const std::wstring& path, HANDLE file) {
         if (path.ends_with(L"\\" + name)) aimed->push_back(file);
-    };
+    });
     hook([aimed](HANDLE file) { return std::find(aimed->begin(), aimed->end(), file) != aimed->end(); });
 }
 
 struct SkipCase {
     const char* name;
-    std::function<void(const Folders&, win::ScopedOverrides&)> arrange;
+    std::function<void(const Folders&, fixture::Hooks&)> arrange;
     std::vector<Record> expected;
     bool realFolders = false; // made by the fixture alone, without the test seam
     friend std::ostream& operator<<(std::ostream& out, const SkipCase& c) { return out << c.name; }
@@ -78,45 +79,47 @@ struct SkipCase {
 
 const SkipCase kSkips[] = {
     {"LinkedFolder",
-     [](const Folders& f, win::ScopedOverrides&) { f.tree.Symlink(f.outside, L"Temp\\to-outside"); },
+     [](const Folders& f, fixture::Hooks&) { f.tree.Symlink(f.outside, L"Temp\\to-outside"); },
      {{L"to-outside", L"Verknüpfung", std::nullopt}},
      true},
     {"FileLink",
-     [](const Folders& f, win::ScopedOverrides&) { f.tree.Symlink(f.outside + L"\\o.tmp", L"Temp\\o-link.tmp"); },
+     [](const Folders& f, fixture::Hooks&) { f.tree.Symlink(f.outside + L"\\o.tmp", L"Temp\\o-link.tmp"); },
      {{L"o-link.tmp", L"Verknüpfung", std::nullopt}},
      true},
     {"ReadOnlyFile",
-     [](const Folders& f, win::ScopedOverrides&) { f.tree.File(L"Temp\\ro.tmp", 5, FILE_ATTRIBUTE_READONLY); },
+     [](const Folders& f, fixture::Hooks&) { f.tree.File(L"Temp\\ro.tmp", 5, FILE_ATTRIBUTE_READONLY); },
      {{L"ro.tmp", L"schreibgeschützt", 5}},
      true},
     {"SystemFile",
-     [](const Folders& f, win::ScopedOverrides&) { f.tree.File(L"Temp\\sys.tmp", 6, FILE_ATTRIBUTE_SYSTEM); },
+     [](const Folders& f, fixture::Hooks&) { f.tree.File(L"Temp\\sys.tmp", 6, FILE_ATTRIBUTE_SYSTEM); },
      {{L"sys.tmp", L"Systemdatei", 6}},
      true},
     {"TwoHardLinks",
-     [](const Folders& f, win::ScopedOverrides&) {
+     [](const Folders& f, fixture::Hooks&) {
          f.tree.File(L"Temp\\h.tmp", 7);
          f.tree.HardLink(L"Temp\\h.tmp", L"Temp\\sub\\h2.tmp");
      },
      {{L"h.tmp", L"mehrere harte Links", 7}, {L"sub\\h2.tmp", L"mehrere harte Links", 7}},
      true},
     {"FileNotOpened",
-     [](const Folders& f, win::ScopedOverrides& o) {
+     [](const Folders& f, fixture::Hooks& o) {
          f.tree.File(L"Temp\\locked.tmp", 8);
-         o->createFile = [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-             if (path.ends_with(L"\\locked.tmp")) return ERROR_ACCESS_DENIED;
-             return std::nullopt;
-         };
+         o.Install<win::hook::CreateFile>(
+             [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                 if (path.ends_with(L"\\locked.tmp")) return ERROR_ACCESS_DENIED;
+                 return std::nullopt;
+             });
      },
      {{L"locked.tmp", L"nicht lesbar (Fehler 5)", 8}}},
     {"FileInformationUnreadable",
-     [](const Folders& f, win::ScopedOverrides& o) {
+     [](const Folders& f, fixture::Hooks& o) {
          f.tree.File(L"Temp\\mute.tmp", 9);
          AimAtFile(o, L"mute.tmp", [&](auto aimed) {
-             o->getFileInformation = [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
-                 if (aimed(file)) return false;
-                 return std::nullopt;
-             };
+             o.Install<win::hook::GetFileInformation>(
+                 [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                     if (aimed(file)) return false;
+                     return std::nullopt;
+                 });
          });
      },
      // A failed query that leaves no error of its own is still named with one.
@@ -124,86 +127,88 @@ const SkipCase kSkips[] = {
     // Wine opens a FIFO and a device (a file named aux opens the serial port), then refuses the information
     // query with ERROR_INVALID_PARAMETER.
     {"Fifo",
-     [](const Folders& f, win::ScopedOverrides&) {
+     [](const Folders& f, fixture::Hooks&) {
          ASSERT_TRUE(
              fixture::RunShell("/usr/bin/mkfifo " + fixture::ShellQuote(fixture::UnixPath(f.root) + "/pipe.tmp")));
      },
      {{L"pipe.tmp", L"nicht lesbar (Fehler 87)", 0}},
      true},
     {"DeviceName",
-     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "aux", 3); },
+     [](const Folders& f, fixture::Hooks&) { fixture::LinuxFile(f.root, "aux", 3); },
      {{L"aux", L"nicht lesbar (Fehler 87)", 3}},
      true},
     {"FileInformationSaysFolder",
-     [](const Folders& f, win::ScopedOverrides& o) {
+     [](const Folders& f, fixture::Hooks& o) {
          f.tree.File(L"Temp\\odd.tmp", 3);
          AimAtFile(o, L"odd.tmp", [&](auto aimed) {
-             o->getFileInformation = [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
-                 if (aimed(file)) info.dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
-                 return std::nullopt;
-             };
+             o.Install<win::hook::GetFileInformation>(
+                 [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+                     if (aimed(file)) info.dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
+                     return std::nullopt;
+                 });
          });
      },
      {{L"odd.tmp", L"keine gewöhnliche Datei", std::nullopt}}},
     {"FolderNotSafe",
-     [](const Folders& f, win::ScopedOverrides& o) {
+     [](const Folders& f, fixture::Hooks& o) {
          f.tree.File(L"Temp\\sub\\inner.tmp", 2);
-         o->getFileAttributes = [sub = f.sub](const std::wstring& path) -> std::optional<win::AttributesResult> {
-             if (path == sub) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
-             return std::nullopt;
-         };
+         o.Install<win::hook::GetFileAttributes>(
+             [sub = f.sub](const std::wstring& path) -> std::optional<win::AttributesResult> {
+                 if (path == sub) return win::AttributesResult{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT};
+                 return std::nullopt;
+             });
      },
      {{L"sub", L"Ordner nicht sicher erreichbar", std::nullopt}}},
     {"ListingRefused",
-     [](const Folders& f, win::ScopedOverrides& o) {
-         o->findFirst = [sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
+     [](const Folders& f, fixture::Hooks& o) {
+         o.Install<win::hook::FindFirst>([sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
              if (pattern == sub + L"\\*") return ERROR_ACCESS_DENIED;
              return std::nullopt;
-         };
+         });
      },
      {{L"sub", L"nicht lesbar (Fehler 5)", std::nullopt}}},
     {"ListingBrokenOff",
-     [](const Folders& f, win::ScopedOverrides& o) {
+     [](const Folders& f, fixture::Hooks& o) {
          auto aimed = std::make_shared<HANDLE>(nullptr);
-         o->onListingStarted = [aimed, sub = f.sub](const std::wstring& pattern, HANDLE find) {
+         o.Install<win::hook::ListingStarted>([aimed, sub = f.sub](const std::wstring& pattern, HANDLE find) {
              if (pattern == sub + L"\\*") *aimed = find;
-         };
-         o->findNext = [aimed](HANDLE find) -> std::optional<DWORD> {
+         });
+         o.Install<win::hook::FindNext>([aimed](HANDLE find) -> std::optional<DWORD> {
              if (find == *aimed) return ERROR_NETNAME_DELETED;
              return std::nullopt;
-         };
+         });
      },
      {{L"sub", L"Liste abgebrochen (Fehler 64)", std::nullopt}}},
     {"HostileName",
-     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "a:b", 5); },
+     [](const Folders& f, fixture::Hooks&) { fixture::LinuxFile(f.root, "a:b", 5); },
      {{L"a:b", L"unzulässiger Name", std::nullopt}},
      true},
     {"HostileFolderName",
-     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFolder(f.root, "..\\outside"); },
+     [](const Folders& f, fixture::Hooks&) { fixture::LinuxFolder(f.root, "..\\outside"); },
      {{L"..\\outside", L"unzulässiger Name", std::nullopt}},
      true},
     // Opened, these names would reach "keep.tmp" and "sub": Windows drops the trailing dots and blanks.
     {"FileWithATrailingDot",
-     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "keep.tmp.", 5); },
+     [](const Folders& f, fixture::Hooks&) { fixture::LinuxFile(f.root, "keep.tmp.", 5); },
      {{L"keep.tmp.", L"unzulässiger Name", std::nullopt}},
      true},
     {"FileWithATrailingBlank",
-     [](const Folders& f, win::ScopedOverrides&) { fixture::LinuxFile(f.root, "keep.tmp ", 5); },
+     [](const Folders& f, fixture::Hooks&) { fixture::LinuxFile(f.root, "keep.tmp ", 5); },
      {{L"keep.tmp ", L"unzulässiger Name", std::nullopt}},
      true},
     {"FolderWithATrailingBlank",
-     [](const Folders& f, win::ScopedOverrides&) {
+     [](const Folders& f, fixture::Hooks&) {
          fixture::LinuxFolder(f.root, "sub ");
          fixture::LinuxFile(f.root, "sub /inner.tmp", 5);
      },
      {{L"sub ", L"unzulässiger Name", std::nullopt}},
      true},
     {"EmptyListingIsNoSkip",
-     [](const Folders& f, win::ScopedOverrides& o) {
-         o->findFirst = [sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
+     [](const Folders& f, fixture::Hooks& o) {
+         o.Install<win::hook::FindFirst>([sub = f.sub](const std::wstring& pattern) -> std::optional<DWORD> {
              if (pattern == sub + L"\\*") return ERROR_FILE_NOT_FOUND;
              return std::nullopt;
-         };
+         });
      },
      {}},
 };
@@ -211,7 +216,7 @@ const SkipCase kSkips[] = {
 class SkipRecord : public ::testing::TestWithParam<SkipCase> {
 protected:
     TempTree tree;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
 
 private:
     fixture::NoHandleLeftOpen noHandleLeftOpen_;

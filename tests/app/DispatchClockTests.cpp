@@ -6,10 +6,11 @@
 #include "cleanup/Capture.h"
 #include "cleanup/CleanupRun.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/RecordingHost.h"
 #include "support/SteppingClock.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     std::wstring Folder() const { return tree_.Path(L"Slow"); }
     const std::vector<std::wstring>& Files() const { return files_; }
 
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
 
 private:
     fixture::TempTree tree_;
@@ -55,7 +56,7 @@ class SlowScan : public SlowOperation {
 public:
     explicit SlowScan(ULONGLONG step) : SlowOperation(step) {
         category_.Path = Folder();
-        overrides->onFileOpened = [this](const std::wstring&, HANDLE) { ItemCost(); };
+        overrides.Install<win::hook::FileOpened>([this](const std::wstring&, HANDLE) { ItemCost(); });
     }
     void Run(core::OperationHost& host) override { analysis::ScanCategory(category_, host); }
     std::uint64_t ItemsDone() const override { return category_.FileCount; }
@@ -74,11 +75,11 @@ public:
         category.FileCount = category.Files.size();
         categories_.push_back(category);
         // The deletion's last step, once per file.
-        overrides->setDeleteDisposition = [this](HANDLE) -> std::optional<bool> {
+        overrides.Install<win::hook::SetDeleteDisposition>([this](HANDLE) -> std::optional<bool> {
             ++deleted_;
             ItemCost();
             return std::nullopt;
-        };
+        });
     }
     void Run(core::OperationHost& host) override {
         cleanup::DeleteSelected(categories_, cleanup::SelectForCleanup(categories_, {true}), host);
@@ -94,11 +95,11 @@ class SlowSearch : public SlowOperation {
 public:
     explicit SlowSearch(ULONGLONG step) : SlowOperation(step) {
         // Each entry costs its listing call: the first one comes with the listing's start.
-        overrides->onListingStarted = [this](const std::wstring&, HANDLE) { ItemCost(); };
-        overrides->findNext = [this](HANDLE) -> std::optional<DWORD> {
+        overrides.Install<win::hook::ListingStarted>([this](const std::wstring&, HANDLE) { ItemCost(); });
+        overrides.Install<win::hook::FindNext>([this](HANDLE) -> std::optional<DWORD> {
             ItemCost();
             return std::nullopt;
-        };
+        });
     }
     void Run(core::OperationHost& host) override { finder::SearchLargeFiles(Folder(), 1, host, state_); }
     std::uint64_t ItemsDone() const override { return state_.EntriesSeen; }

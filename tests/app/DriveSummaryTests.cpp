@@ -2,9 +2,11 @@
 #include "FormHarness.h"
 
 #include "app/DriveSummary.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
+#include "win/Drives.h"
+#include "win/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +38,16 @@ const ULONGLONG kGiB = 1024ull * 1024 * 1024;
 TEST_P(DriveSummary, LabelShowsTheWindowsDrivesTotalAndFreeSpace) {
     const DriveCase& c = GetParam();
     std::vector<std::wstring> roots;
-    win::ScopedOverrides o;
-    o->windowsDirectory = [&]() -> std::optional<std::wstring> { return c.windowsDirectory.value_or(L""); };
-    o->getDiskFreeSpace = [&](const std::wstring& root, win::DiskSpace& space) -> std::optional<bool> {
+    fixture::Hooks o;
+    o.Install<win::hook::WindowsDirectory>(
+        [&]() -> std::optional<std::wstring> { return c.windowsDirectory.value_or(L""); });
+    o.Install<win::hook::GetDiskFreeSpace>([&](const std::wstring& root, win::DiskSpace& space) -> std::optional<bool> {
         roots.push_back(root);
         if (!c.spaceQuerySucceeds) return false;
         // A quota makes the caller's share smaller than the drive's free space; the label shows the latter.
         space = {10 * kGiB, 476 * kGiB + 312 * kGiB / 1000, 120 * kGiB + 51 * kGiB / 1000};
         return true;
-    };
+    });
     FormHarness h;
     EXPECT_EQ(h.Form().DiskLabel.Caption(), c.expectedText);
     ASSERT_FALSE(roots.empty());
@@ -66,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriveSummary,
 TEST(DriveSummaryRefresh, FiguresChangeWithoutARestart) {
     fixture::ScopedFormatSettings comma(fixture::kGermanFormat);
     ULONGLONG free = 1 * kGiB;
-    win::ScopedOverrides o;
-    o->getDiskFreeSpace = [&](const std::wstring&, win::DiskSpace& space) -> std::optional<bool> {
+    fixture::Hooks o;
+    o.Install<win::hook::GetDiskFreeSpace>([&](const std::wstring&, win::DiskSpace& space) -> std::optional<bool> {
         space = {free, 2 * kGiB, free};
         return true;
-    };
+    });
     FormHarness h;
     EXPECT_NE(h.Form().DiskLabel.Caption().find(L"Frei: 1,00 GB"), std::wstring::npos);
     free = kGiB + kGiB / 2;

@@ -1,11 +1,13 @@
 // The windows of what an analysis captured and what it skipped, opened from a category row's context menu.
 #include "FormHarness.h"
 
-#include "support/Profile.h"
 #include "app/EntryListWindow.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
-#include "ui/PopupMenu.h"
+#include "support/Hooks.h"
+#include "support/Profile.h"
+#include "win/Dialogs.h"
+#include "win/Files.h"
+#include "win/Shell.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -47,15 +49,14 @@ protected:
         profile.tree.File(L"Local\\Temp\\sub\\a.tmp", 1000);
         profile.tree.File(L"Local\\Temp\\c.tmp", 2000);
         readOnly = profile.tree.File(L"Windows\\Temp\\locked.tmp", 10, FILE_ATTRIBUTE_READONLY);
-        overrides->queryRecycleBin = [](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        overrides.Install<win::hook::QueryRecycleBin>([](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
             info.i64Size = 512;
             info.i64NumItems = 2;
             return S_OK;
-        };
+        });
         harness = std::make_unique<FormHarness>();
     }
     ~EntryListWindows() override {
-        app::EntryListWindow::WhileShown() = nullptr;
         harness.reset();
         fixture::SetAttributes(readOnly, FILE_ATTRIBUTE_NORMAL);
     }
@@ -65,7 +66,7 @@ protected:
 
     // The menu of a category row from the keyboard (Shift+F10 / Menu key on the selected row); picks the item.
     void MenuOnRow(int row, const std::wstring& pick) {
-        ui::ScopedPopupMenuHook hook = harness->PickFromMenu(pick, menus, &pickable);
+        win::ScopedHook<win::hook::PopupMenu> hook = harness->PickFromMenu(pick, menus, &pickable);
         FormHarness::Select(Form().Results, row);
         SendMessageW(Form().Results.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form().Results.Handle()),
                      MAKELPARAM(-1, -1));
@@ -73,7 +74,7 @@ protected:
     // While the window is shown: reads it, runs the test's steps, then presses Esc (posted, so that the
     // window's own loop sees the key as it would see the user's).
     void WhileShown(const std::function<void(app::EntryListWindow&)>& steps = {}) {
-        app::EntryListWindow::WhileShown() = [this, steps](app::EntryListWindow& window) {
+        overrides.Install<app::EntryListWindow::WhileShown>([this, steps](app::EntryListWindow& window) {
             Seen s;
             s.caption = window.Caption();
             for (int i = 0; i < window.Entries.ColumnCount(); ++i)
@@ -86,12 +87,12 @@ protected:
             seen.push_back(s);
             if (steps) steps(window);
             PostMessageW(window.Entries.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
-        };
+        });
     }
 
     fixture::Profile profile;
     std::wstring readOnly;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::unique_ptr<FormHarness> harness;
     std::vector<std::vector<std::wstring>> menus;
     std::vector<std::vector<bool>> pickable; // per menu, per item: not greyed
@@ -216,14 +217,15 @@ TEST_F(EntryListWindows, AnEntryThatWouldShowAnEmptyListIsGreyedAndOpensNothing)
 TEST_F(EntryListWindows, OpeningTheWindowTouchesNoFile) {
     Scan();
     int opened = 0;
-    overrides->createFile = [&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+    overrides.Install<win::hook::CreateFile>(
+        [&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+            ++opened;
+            return std::nullopt;
+        });
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring&) -> std::optional<DWORD> {
         ++opened;
         return std::nullopt;
-    };
-    overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
-        ++opened;
-        return std::nullopt;
-    };
+    });
     WhileShown([&](app::EntryListWindow& window) { FormHarness::ClickHeader(window.Entries, 0); });
     MenuOnRow(kUserTemp, kShowCaptured);
     ASSERT_EQ(seen.size(), 1u);

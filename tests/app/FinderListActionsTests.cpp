@@ -5,11 +5,15 @@
 
 #include "finder/HitExport.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
-#include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
+#include "win/Clipboard.h"
+#include "win/Dialogs.h"
+#include "win/Files.h"
+#include "win/Shell.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -87,18 +91,20 @@ void PressCtrlC(ui::ListView& list) {
 class FinderListActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        overrides_->setClipboardText = [this](HWND owner, const std::wstring& text) -> std::optional<bool> {
-            EXPECT_EQ(owner, Form().Handle());
-            copied_.push_back(text);
-            return true;
-        };
-        overrides_->askSaveCsvPath = [this](HWND owner, const std::wstring& defaultName,
-                                            const std::wstring& startFolder) -> std::optional<std::wstring> {
-            EXPECT_EQ(owner, Form().Handle());
-            asked_.push_back(defaultName);
-            startFolders_.push_back(startFolder);
-            return saveAs_;
-        };
+        overrides_.Install<win::hook::SetClipboardText>(
+            [this](HWND owner, const std::wstring& text) -> std::optional<bool> {
+                EXPECT_EQ(owner, Form().Handle());
+                copied_.push_back(text);
+                return true;
+            });
+        overrides_.Install<win::hook::AskSaveCsvPath>(
+            [this](HWND owner, const std::wstring& defaultName,
+                   const std::wstring& startFolder) -> std::optional<std::wstring> {
+                EXPECT_EQ(owner, Form().Handle());
+                asked_.push_back(defaultName);
+                startFolders_.push_back(startFolder);
+                return saveAs_;
+            });
         harness_ = std::make_unique<FormHarness>();
         harness_->ClickTab(1);
         const ui::ComboBox& drives = Form().DriveBox;
@@ -126,12 +132,14 @@ protected:
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
     // The menu's answer: the item with this text (none when empty).
-    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text) { return H().PickFromMenu(std::move(text), menus_); }
+    win::ScopedHook<win::hook::PopupMenu> PickFromMenu(std::wstring text) {
+        return H().PickFromMenu(std::move(text), menus_);
+    }
 
     fixture::ClearedDrive drive_{fixture::kWindowDrive};
     fixture::TempTree tree_{fixture::kWindowDrive};
     fixture::ScopedFormatSettings format_{fixture::kGermanFormat};
-    win::ScopedOverrides overrides_;
+    fixture::Hooks overrides_;
     fixture::ShellRecorder shell_;
     std::vector<std::wstring> copied_, asked_, startFolders_;
     std::vector<std::vector<std::wstring>> menus_;
@@ -312,7 +320,7 @@ TEST_F(FinderListActions, SaveDialogOpensInTheDocumentsFolderThenWhereTheListLas
 }
 
 TEST_F(FinderListActions, TheRealSaveDialogOpensInTheFolderItIsGiven) {
-    overrides_->askSaveCsvPath = nullptr;
+    overrides_.Install<win::hook::AskSaveCsvPath>(nullptr);
     const std::wstring folder = tree_.Folder(L"lists");
     // Another thread reads the open dialog's folder and the name it suggests, then cancels it.
     std::wstring shownFolder, shownName;
@@ -376,7 +384,7 @@ TEST_F(FinderListActions, InARealSearchTheListIsEmptyAndRefusesUntilTheEnd) {
     tree_.File(L"sub\\b.bin", 20 * kMegabyte);
     auto menu = PickFromMenu(L"Pfad kopieren");
     bool during = false;
-    overrides_->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    overrides_.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern != tree_.Path(L"sub\\*") || during) return std::nullopt;
         during = true;
         EXPECT_TRUE(Peer::Busy(Form()));
@@ -385,7 +393,7 @@ TEST_F(FinderListActions, InARealSearchTheListIsEmptyAndRefusesUntilTheEnd) {
         KeyboardMenu(List());
         Form().SaveListClick();
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_TRUE(during);
     EXPECT_EQ(List().Count(), 2);

@@ -1,12 +1,15 @@
 #include "FormHarness.h"
 
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
+#include "win/Environment.h"
+#include "win/Shell.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 FormHarness::FormHarness(bool shown) {
-    hook_ = std::make_unique<ui::ScopedMessageBoxHook>([this](const ui::MessageBoxRequest& r) { return Answer(r); });
+    hook_ = std::make_unique<win::ScopedHook<win::hook::MessageBox>>(
+        [this](const win::MessageBoxRequest& r) { return Answer(r); });
     ui::Application& application = ui::App();
     application.Initialize();
     application.MainFormOnTaskBar = true;
@@ -21,7 +24,7 @@ FormHarness::~FormHarness() {
     hook_.reset();
 }
 
-int FormHarness::Answer(const ui::MessageBoxRequest& request) {
+int FormHarness::Answer(const win::MessageBoxRequest& request) {
     boxes_.push_back(request);
     if (onBox) {
         if (int answer = onBox(request)) return answer;
@@ -52,14 +55,15 @@ std::vector<std::wstring> FormHarness::BoxTexts() const {
     return texts;
 }
 
-ui::ScopedPopupMenuHook FormHarness::PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus,
-                                                  std::vector<std::vector<bool>>* enabled) {
-    return ui::ScopedPopupMenuHook([this, text, &menus, enabled](const ui::PopupMenuRequest& request) {
+win::ScopedHook<win::hook::PopupMenu> FormHarness::PickFromMenu(std::wstring text,
+                                                                std::vector<std::vector<std::wstring>>& menus,
+                                                                std::vector<std::vector<bool>>* enabled) {
+    return win::ScopedHook<win::hook::PopupMenu>([this, text, &menus, enabled](const win::PopupMenuRequest& request) {
         EXPECT_EQ(request.owner, form_->Handle());
         std::vector<std::wstring> items;
         std::vector<bool> pickable;
         int id = 0;
-        for (const ui::MenuItem& item : request.items) {
+        for (const win::MenuItem& item : request.items) {
             items.push_back(item.text);
             pickable.push_back(item.enabled);
             if (item.text == text) id = item.id;
@@ -106,13 +110,14 @@ void FormHarness::Pump() {
 }
 
 void FormHarness::DuringAnalysis(const std::function<void()>& during) {
-    win::ScopedOverrides overrides;
-    overrides->environmentVariable = [](const wchar_t*) -> std::optional<std::wstring> { return L""; };
-    overrides->windowsDirectory = []() -> std::optional<std::wstring> { return L""; };
-    overrides->queryRecycleBin = [&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::EnvironmentVariable>(
+        [](const wchar_t*) -> std::optional<std::wstring> { return L""; });
+    overrides.Install<win::hook::WindowsDirectory>([]() -> std::optional<std::wstring> { return L""; });
+    overrides.Install<win::hook::QueryRecycleBin>([&](SHQUERYRBINFO&) -> std::optional<HRESULT> {
         during();
         return S_OK;
-    };
+    });
     form_->ScanClick();
 }
 

@@ -11,12 +11,12 @@
 //     h.DuringAnalysis([&] { ... });          // runs inside a real (cheap) analysis, while the window is busy
 //     EXPECT_FALSE(Peer::Busy(h.Form()));     // the private state through TForm1Peer
 //
-// Overrides of the Windows operations layer that the constructor should see (drive summary, catalogue,
-// finder choices) go in place before the harness is made: `win::ScopedOverrides o; o->...; FormHarness h;`.
+// Hooks of the Windows operations layer that the constructor should see (drive summary, catalogue, finder
+// choices) go in place before the harness is made: `fixture::Hooks o; o.Install<win::hook::...>(...); FormHarness h;`.
 // The form runs on the test's thread; Pump() dispatches what is pending. Every harness builds a fresh form.
 #include "app/MainForm.h"
 #include "ui/Application.h"
-#include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
 
 #include <deque>
 #include <functional>
@@ -33,8 +33,8 @@ template <typename Tag> struct TForm1Peer {
     static bool AnalysisComplete(const TForm1& f) { return f.FAnalysisComplete; }
     static void UpdateDriveSummary(TForm1& f) { f.UpdateDriveSummary(); }
     static void UpdateSelectionSummary(TForm1& f) { f.UpdateSelectionSummary(); }
-    // Runs inside every long operation right before it composes its summary (to raise an error there).
-    static std::function<void()>& BeforeSummary(TForm1& f) { return f.FBeforeSummary; }
+    // The hook point inside every long operation right before it composes its summary (to raise an error there).
+    using BeforeSummary = TForm1::BeforeSummary;
     // Only for ForcedBusy below.
     static void SetBusy(TForm1& f, bool busy) { f.FBusy = busy; }
 };
@@ -70,8 +70,8 @@ public:
     void AnswerNext(int button) { answers_.push_back(button); }
     // Runs while a box is "open", before it is answered (e.g. to click something inside a running operation);
     // its result, if not 0, is the answer.
-    std::function<int(const ui::MessageBoxRequest&)> onBox;
-    const std::vector<ui::MessageBoxRequest>& Boxes() const { return boxes_; }
+    std::function<int(const win::MessageBoxRequest&)> onBox;
+    const std::vector<win::MessageBoxRequest>& Boxes() const { return boxes_; }
     std::vector<std::wstring> BoxTexts() const;
     void ClearBoxes() { boxes_.clear(); }
 
@@ -79,8 +79,8 @@ public:
     // While the hook lives, every context menu of the form gets the item of this text as the user's pick (none
     // when empty or not offered), and the texts of its items are added to menus.
     // Records each menu's items (and, when asked, which of them are not greyed) and picks the item of that text.
-    ui::ScopedPopupMenuHook PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus,
-                                         std::vector<std::vector<bool>>* enabled = nullptr);
+    win::ScopedHook<win::hook::PopupMenu> PickFromMenu(std::wstring text, std::vector<std::vector<std::wstring>>& menus,
+                                                       std::vector<std::vector<bool>>* enabled = nullptr);
 
     // ---- operating controls as a user ----
     // Clicks with BM_CLICK when the button is enabled and shown on the form (its page is the active one);
@@ -119,9 +119,9 @@ public:
     static std::wstring DefaultTitle() { return ui::App().Title(); }
 
 private:
-    int Answer(const ui::MessageBoxRequest& request);
+    int Answer(const win::MessageBoxRequest& request);
     std::deque<int> answers_;
-    std::vector<ui::MessageBoxRequest> boxes_;
-    std::unique_ptr<ui::ScopedMessageBoxHook> hook_;
+    std::vector<win::MessageBoxRequest> boxes_;
+    std::unique_ptr<win::ScopedHook<win::hook::MessageBox>> hook_;
     std::unique_ptr<TForm1> form_;
 };

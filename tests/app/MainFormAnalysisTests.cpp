@@ -2,8 +2,11 @@
 
 #include "core/Exception.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/Profile.h"
+#include "win/Environment.h"
+#include "win/Files.h"
+#include "win/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +40,12 @@ protected:
         readOnly = profile.tree.File(L"Windows\\Temp\\locked.tmp", 10, FILE_ATTRIBUTE_READONLY);
         profile.tree.File(L"Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_1", 2048);
         profile.tree.File(L"Local\\Microsoft\\Windows\\Explorer\\thumbcache_32.db", 4096);
-        overrides->queryRecycleBin = [this](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        overrides.Install<win::hook::QueryRecycleBin>([this](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
             if (duringRecycleBin) duringRecycleBin();
             info.i64Size = 512;
             info.i64NumItems = 2;
             return S_OK;
-        };
+        });
         harness = std::make_unique<FormHarness>();
     }
     ~AnalysisWindow() override {
@@ -57,7 +60,7 @@ protected:
 
     fixture::Profile profile;
     std::wstring readOnly;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::function<void()> duringRecycleBin;
     std::unique_ptr<FormHarness> harness;
 };
@@ -199,9 +202,9 @@ TEST_F(AnalysisWindow, CancelDuringAScanShowsThatCategoryAsCancelled) {
     profile.tree.Files(L"Local\\Temp\\many", 140, 1);
     TForm1& f = Form();
     // The first listing of the many-files folder: its 128th entry brings the next dispatch.
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) {
+    overrides.Install<win::hook::ListingStarted>([&](const std::wstring& pattern, HANDLE) {
         if (pattern.ends_with(L"\\many\\*")) PostCancelClick();
-    };
+    });
     Scan();
     const Cells first = Columns(f.Results, 0);
     EXPECT_EQ(first[2], L"Abgebrochen");
@@ -272,7 +275,8 @@ TEST_F(AnalysisWindow, TickedRowsWithFilesMakeTheSelection) {
 // The Windows temporary folder is the user's (as for a service): its files are offered once, in the first row.
 TEST_F(AnalysisWindow, FolderOfTwoRowsIsAnalysedAndOfferedOnce) {
     TForm1& f = Form();
-    overrides->windowsDirectory = [local = profile.local]() -> std::optional<std::wstring> { return local; };
+    overrides.Install<win::hook::WindowsDirectory>(
+        [local = profile.local]() -> std::optional<std::wstring> { return local; });
     Scan();
     EXPECT_EQ(Columns(f.Results, 0), (Cells{L"1000 B", L"2", L"Analysiert"}));
     EXPECT_EQ(Columns(f.Results, 1), (Cells{L"0 B", L"0", L"Teilweise / nicht erreichbar"}));
@@ -296,7 +300,7 @@ TEST_F(AnalysisWindow, NoSelectionChangeWhileBusy) {
 
 TEST_F(AnalysisWindow, ErrorInTheFinalStatusStepIsReportedAndTheWindowCanCloseAfterwards) {
     TForm1& f = Form();
-    Peer::BeforeSummary(f) = [] { throw Exception(L"Kein Speicher."); };
+    const win::ScopedHook<Peer::BeforeSummary> failing([] { throw Exception(L"Kein Speicher."); });
     Scan();
     EXPECT_EQ(f.StatusLabel.Caption(), L"Analysefehler: Kein Speicher.");
     ExpectIdleAfterRun(f, false);

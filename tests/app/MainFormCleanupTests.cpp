@@ -1,8 +1,10 @@
 #include "FormHarness.h"
 
 #include "core/Exception.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/Profile.h"
+#include "win/Drives.h"
+#include "win/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +37,21 @@ protected:
         userTemp = {profile.tree.File(L"Local\\Temp\\a.tmp", 1000), profile.tree.File(L"Local\\Temp\\b.tmp", 24)};
         windowsTemp = profile.tree.FileWithBytes(L"Windows\\Temp\\w.tmp", "windows temp");
         chrome = profile.tree.FileWithBytes(L"Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_1", "cache");
-        overrides->queryRecycleBin = [](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        overrides.Install<win::hook::QueryRecycleBin>([](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
             info.i64Size = 512;
             info.i64NumItems = 2;
             return S_OK;
-        };
-        overrides->emptyRecycleBin = [this](HWND owner, DWORD flags) -> std::optional<HRESULT> {
+        });
+        overrides.Install<win::hook::EmptyRecycleBin>([this](HWND owner, DWORD flags) -> std::optional<HRESULT> {
             emptyCalls.push_back({owner, flags});
             if (duringRecycleBin) duringRecycleBin();
             return emptyResult;
-        };
-        overrides->getDiskFreeSpace = [this](const std::wstring&, win::DiskSpace&) -> std::optional<bool> {
-            ++diskQueries;
-            return std::nullopt;
-        };
+        });
+        overrides.Install<win::hook::GetDiskFreeSpace>(
+            [this](const std::wstring&, win::DiskSpace&) -> std::optional<bool> {
+                ++diskQueries;
+                return std::nullopt;
+            });
         harness = std::make_unique<FormHarness>();
     }
 
@@ -71,7 +74,7 @@ protected:
     fixture::Profile profile;
     std::vector<std::wstring> userTemp;
     std::wstring windowsTemp, chrome;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::vector<std::pair<HWND, DWORD>> emptyCalls;
     HRESULT emptyResult = S_OK;
     std::function<void()> duringRecycleBin;
@@ -87,7 +90,7 @@ TEST_F(CleanupWindow, ConfirmationListsTheTickedRowsWithEntriesAndNoChangesNothi
     for (int attempt = 0; attempt < 2; ++attempt) {
         ASSERT_TRUE(FormHarness::Click(f.CleanButton)); // no answer queued: the default button, No
         ASSERT_EQ(harness->Boxes().size(), size_t(attempt + 1));
-        const ui::MessageBoxRequest& box = harness->Boxes().back();
+        const win::MessageBoxRequest& box = harness->Boxes().back();
         EXPECT_EQ(box.text, std::wstring(L"Folgende Kategorien dauerhaft bereinigen?\n\n"
                                          L"Benutzer: temporäre Dateien: 1,00 KB\nPapierkorb: 512 B\n") +
                                 kClosingParagraph);
@@ -147,7 +150,7 @@ TEST_F(CleanupWindow, ConfirmedRunDeletesShowsAndLogsTheSummaryThenAnalysesAgain
         EXPECT_TRUE(FormHarness::Enabled(f.CancelButton));
     };
     // While the summary is shown: the window is restored, the drive summary refreshed, no analysis yet.
-    harness->onBox = [&](const ui::MessageBoxRequest& box) {
+    harness->onBox = [&](const win::MessageBoxRequest& box) {
         if (box.caption == L"Bereinigung bestätigen") return 0;
         EXPECT_FALSE(Peer::Busy(f));
         EXPECT_FALSE(Peer::AnalysisComplete(f));
@@ -234,7 +237,7 @@ TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRe
     AnalyseAndTick({0, 2, 5});
     TForm1& f = Form();
     // Posted now, so that it arrives at the run's first message dispatch, as a user's click would.
-    harness->onBox = [&](const ui::MessageBoxRequest& box) {
+    harness->onBox = [&](const win::MessageBoxRequest& box) {
         if (box.caption == L"Bereinigung bestätigen") ::PostMessageW(f.CancelButton.Handle(), BM_CLICK, 0, 0);
         return 0;
     };
@@ -266,7 +269,7 @@ TEST_F(CleanupWindow, CancelAtTheFirstPumpStopsAfterThirtyTwoFilesAndLeavesTheRe
 TEST_F(CleanupWindow, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
     AnalyseAndTick({0});
     TForm1& f = Form();
-    Peer::BeforeSummary(f) = [] { throw core::Exception(L"Kein Speicher."); };
+    const win::ScopedHook<Peer::BeforeSummary> failing([] { throw core::Exception(L"Kein Speicher."); });
     harness->AnswerNext(IDYES);
     ASSERT_TRUE(FormHarness::Click(f.CleanButton));
 
@@ -289,11 +292,11 @@ TEST_F(CleanupWindow, DriveSummaryFailingAtTheFinishStillRestoresTheSelectionBut
     AnalyseAndTick({0});
     TForm1& f = Form();
     bool finishing = false;
-    overrides->getDiskFreeSpace = [&](const std::wstring&, win::DiskSpace&) -> std::optional<bool> {
+    overrides.Install<win::hook::GetDiskFreeSpace>([&](const std::wstring&, win::DiskSpace&) -> std::optional<bool> {
         if (finishing) throw core::Exception(L"Laufwerk weg.");
         return std::nullopt;
-    };
-    Peer::BeforeSummary(f) = [&] { finishing = true; };
+    });
+    const win::ScopedHook<Peer::BeforeSummary> finish([&] { finishing = true; });
     harness->AnswerNext(IDYES);
     ASSERT_TRUE(FormHarness::Click(f.CleanButton));
 
@@ -371,7 +374,7 @@ TEST_F(CleanupWindow, FullCleanupOfEveryCategoryLeavesEveryBaitFileIntact) {
         ASSERT_TRUE(f.Results.Checked(row));
 
     std::wstring appeared;
-    harness->onBox = [&](const ui::MessageBoxRequest& box) {
+    harness->onBox = [&](const win::MessageBoxRequest& box) {
         if (box.caption != L"Bereinigung bestätigen") return 0;
         fixture::Rewrite(changed, "after the analysis");
         appeared = tree.FileWithBytes(L"Local\\Temp\\appeared.tmp", "new since the analysis");
@@ -428,19 +431,19 @@ TEST_F(CleanupWindow, NewAnalysisCancelledAfterTheRunKeepsCleaningLockedAndTheSu
     AnalyseAndTick({0});
     TForm1& f = Form();
     bool summaryShown = false;
-    harness->onBox = [&](const ui::MessageBoxRequest& box) {
+    harness->onBox = [&](const win::MessageBoxRequest& box) {
         if (box.caption != L"Bereinigung bestätigen") summaryShown = true;
         return 0;
     };
     // The recycle bin is looked at by every analysis; after the summary, by the one that follows the run.
-    overrides->queryRecycleBin = [&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+    overrides.Install<win::hook::QueryRecycleBin>([&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
         if (summaryShown) {
             EXPECT_TRUE(FormHarness::Click(f.CancelButton));
         }
         info.i64Size = 512;
         info.i64NumItems = 2;
         return S_OK;
-    };
+    });
     CleanConfirmed();
     ASSERT_TRUE(summaryShown);
     EXPECT_FALSE(Peer::AnalysisComplete(f));
@@ -462,15 +465,15 @@ TEST_F(CleanupWindow, NewAnalysisCancelledAfterTheRunKeepsCleaningLockedAndTheSu
 TEST(SummaryClose, ClosingWhileTheSummaryIsShownEndsWithoutTheNewAnalysis) {
     fixture::Profile profile;
     const std::wstring file = profile.tree.File(L"Local\\Temp\\a.tmp", 1000);
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     int recycleBinQueries = 0;
-    overrides->queryRecycleBin = [&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+    overrides.Install<win::hook::QueryRecycleBin>([&](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
         ++recycleBinQueries;
         info.i64Size = 0;
         info.i64NumItems = 0;
         return S_OK;
-    };
-    overrides->emptyRecycleBin = [](HWND, DWORD) -> std::optional<HRESULT> { return S_OK; };
+    });
+    overrides.Install<win::hook::EmptyRecycleBin>([](HWND, DWORD) -> std::optional<HRESULT> { return S_OK; });
     FormHarness h;
     TForm1& f = h.Form();
     ASSERT_TRUE(FormHarness::Click(f.ScanButton));
@@ -478,7 +481,7 @@ TEST(SummaryClose, ClosingWhileTheSummaryIsShownEndsWithoutTheNewAnalysis) {
     ASSERT_EQ(recycleBinQueries, 1);
     FormHarness::Tick(f.Results, 0, true);
     bool closedDuringSummary = false;
-    h.onBox = [&](const ui::MessageBoxRequest& box) {
+    h.onBox = [&](const win::MessageBoxRequest& box) {
         if (box.caption == L"Bereinigung bestätigen") return IDYES;
         // The summary: the user closes the window (the operation is over, so the close query lets it go).
         h.TryClose();

@@ -1,12 +1,14 @@
 #include "FormHarness.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/DriveFixtures.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +192,12 @@ TEST_F(FinderTab, WhileSearchingOnlyCancelIsEnabledAndTheOldRowsAreGone) {
         bool busy, cancel;
     };
     std::vector<Seen> seen;
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring&) -> std::optional<DWORD> {
         seen.push_back({FinderControls(Form()), Status(), Form().LargeResults.Count(), Peer::Busy(Form()),
                         Peer::CancelRequested(Form())});
         return std::nullopt;
-    };
+    });
     Search();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].controls, kSearching);
@@ -217,11 +219,11 @@ TEST_F(FinderTab, SearchLeavesTheCleanerTabAsTheAnalysisLeftIt) {
     fixture::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
     tree_.Folder(L"many\\zz");
     std::vector<CleanerState> during;
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring&) -> std::optional<DWORD> {
         during.push_back(Cleaner(Form()));
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_TRUE(Status().starts_with(L"Suche beendet | ")) << Status();
     // The last folder is listed after the search has shown its progress line.
@@ -235,11 +237,11 @@ TEST_F(FinderTab, ProgressLineShowsDuringTheWalk) {
     fixture::MakeSparseFiles(tree_.Path(L"many"), 200, 10 * kMegabyte);
     tree_.Folder(L"many\\zz");
     std::vector<std::wstring> statuses;
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring&) -> std::optional<DWORD> {
         statuses.push_back(Status());
         return std::nullopt;
-    };
+    });
     Search();
     // Whatever the listing order, the last folder listed is looked at after the 128th entry.
     ASSERT_FALSE(statuses.empty());
@@ -253,12 +255,12 @@ TEST_F(FinderTab, CancelClickedDuringTheWalkStopsWithSortedPartialHits) {
     const std::wstring largest = tree_.File(L"x2.bin", 50 * kMegabyte);
     tree_.File(L"x3.bin", 12 * kMegabyte);
     fixture::MakeSparseFiles(tree_.Path(L"many"), 600, 10 * kMegabyte);
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         // The click waits in the queue until the walk's next dispatch, as a user's click would.
         if (pattern == tree_.Path(L"many\\*")) PostMessageW(Form().FindCancelButton.Handle(), BM_CLICK, 0, 0);
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_TRUE(Peer::CancelRequested(Form())); // kept until the next operation
     EXPECT_TRUE(Status().starts_with(L"Abgebrochen (Teilergebnis) | Treffer: ")) << Status();
@@ -282,11 +284,11 @@ TEST_F(FinderTab, CancelButtonSetsTheRequestAndDisablesItselfAtOnce) {
 
 TEST_F(FinderTab, CloseAttemptDuringTheSearchIsRefusedAndEndsItAsCancelled) {
     fixture::MakeSparseFiles(tree_.Path(L"many"), 300, 10 * kMegabyte);
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree_.Path(L"many\\*")) PostMessageW(Form().Handle(), WM_CLOSE, 0, 0);
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_FALSE(H().Closed());
     EXPECT_TRUE(Status().starts_with(L"Abgebrochen (Teilergebnis) | ")) << Status();
@@ -305,11 +307,11 @@ TEST_F(FinderTab, DriveNoLongerFixedIsRefusedAndKeepsTheOldRows) {
     Search();
     const auto rowsBefore = Rows(Form().LargeResults);
     const std::wstring statusBefore = Status();
-    win::ScopedOverrides overrides;
-    overrides->getDriveType = [](const std::wstring& root) -> std::optional<UINT> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::GetDriveType>([](const std::wstring& root) -> std::optional<UINT> {
         if (root == L"G:\\") return DRIVE_REMOVABLE;
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{L"Laufwerk nicht erreichbar."});
     EXPECT_EQ(Rows(Form().LargeResults), rowsBefore);
@@ -349,11 +351,11 @@ TEST_F(FinderTab, ErrorDuringTheWalkEndsInASearchErrorSummary) {
         {[] { throw 7; }, L"Suchfehler: Unbekannter Fehler."},
     };
     for (const Case& c : cases) {
-        win::ScopedOverrides overrides;
-        overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+        fixture::Hooks overrides;
+        overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
             if (pattern == tree_.Path(L"sub\\*")) c.raise();
             return std::nullopt;
-        };
+        });
         Search();
         // The counters as far as the walk got: first.bin was found before "sub" was listed.
         EXPECT_EQ(Status(), c.outcome + L" | Treffer: 1 | Summe: 20,00 MB | Geprüft: 1 | Ausgelassen: 0");
@@ -366,7 +368,7 @@ TEST_F(FinderTab, ErrorDuringTheWalkEndsInASearchErrorSummary) {
 
 TEST_F(FinderTab, ErrorInTheSummaryStepLeavesTheWindowIdleAndFreeToClose) {
     tree_.File(L"first.bin", 20 * kMegabyte);
-    Peer::BeforeSummary(Form()) = [] { throw Exception(L"Kein Speicher mehr."); };
+    const win::ScopedHook<Peer::BeforeSummary> failing([] { throw Exception(L"Kein Speicher mehr."); });
     Search();
     // The error goes on to the application's display; the window has left the busy state first.
     EXPECT_EQ(H().BoxTexts(), std::vector<std::wstring>{L"Kein Speicher mehr."});
@@ -451,14 +453,14 @@ TEST_F(OpenFolder, NoSelectionAsksForAFileFirst) {
 TEST_F(FinderTab, TabSwitchDuringTheSearchIsRefusedAndTheSearchGoesOn) {
     const std::wstring hit = tree_.File(L"sub\\big.bin", 20 * kMegabyte);
     int pageDuring = -1;
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree_.Path(L"sub\\*")) {
             H().ClickTab(0);
             pageDuring = Form().Pages.ActivePageIndex();
         }
         return std::nullopt;
-    };
+    });
     Search();
     EXPECT_EQ(pageDuring, 1);
     EXPECT_EQ(Form().Pages.ActivePageIndex(), 1);

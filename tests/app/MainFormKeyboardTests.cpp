@@ -3,12 +3,14 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/ChildWindows.h"
+#include "support/Hooks.h"
 #include "support/Profile.h"
 #include "support/TempTree.h"
-#include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
+#include "win/Files.h"
+#include "win/Shell.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -63,12 +65,12 @@ class KeyboardWindow : public ::testing::Test {
 protected:
     KeyboardWindow() {
         profile.tree.File(L"Local\\Temp\\a.tmp", 1000);
-        overrides->queryRecycleBin = [this](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
+        overrides.Install<win::hook::QueryRecycleBin>([this](SHQUERYRBINFO& info) -> std::optional<HRESULT> {
             if (duringRun) duringRun();
             info.i64Size = 0;
             info.i64NumItems = 0;
             return S_OK;
-        };
+        });
         harness = std::make_unique<FormHarness>(true);
         // The focus belongs to the foreground window's thread.
         SetForegroundWindow(harness->Form().Handle());
@@ -78,7 +80,7 @@ protected:
     TForm1& Form() { return harness->Form(); }
 
     fixture::Profile profile;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::function<void()> duringRun;
     std::unique_ptr<FormHarness> harness;
 };
@@ -277,7 +279,7 @@ private:
 
 TEST_F(KeyboardWindow, AfterARealMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
     TForm1& f = Form();
-    ui::ScopedMessageBoxHook real(nullptr); // the real MessageBoxW this time
+    win::ScopedHook<win::hook::MessageBox> real(nullptr); // the real MessageBoxW this time
     struct {
         const char* name;
         ui::Button& button;
@@ -450,10 +452,10 @@ protected:
             if (drives.Item(i) == L"T:\\") FormHarness::Choose(f.DriveBox, i);
         ASSERT_EQ(f.DriveBox.SelectedText(), L"T:\\");
         bool pressed = false;
-        overrides->findFirst = [&](const std::wstring&) -> std::optional<DWORD> {
+        overrides.Install<win::hook::FindFirst>([&](const std::wstring&) -> std::optional<DWORD> {
             if (!std::exchange(pressed, true)) PressEscTwice();
             return std::nullopt;
-        };
+        });
         ASSERT_TRUE(FormHarness::Click(f.FindButton));
         EXPECT_TRUE(pressed);
     }
@@ -632,7 +634,7 @@ TEST_P(ListKeys, EnteringFocusesTheFirstRowWhichTheFirstDownSelectsAndTheMenuKey
 
     // Shift+F10 and the Menu key: one menu each, below the focused row, and the keys after them reach the list.
     std::vector<POINT> menus;
-    ui::ScopedPopupMenuHook hook([&](const ui::PopupMenuRequest& request) {
+    win::ScopedHook<win::hook::PopupMenu> hook([&](const win::PopupMenuRequest& request) {
         menus.push_back(request.at);
         return 0;
     });

@@ -3,8 +3,9 @@
 #include "FormHarness.h"
 #include "WindowChecks.h"
 
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
+#include "support/Hooks.h"
+#include "win/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -73,17 +74,17 @@ std::vector<Placed> Controls(TForm1& f) {
 class SmallScreens : public ::testing::TestWithParam<Screen> {
 protected:
     SmallScreens() {
-        overrides->monitorAt = [](POINT) -> std::optional<win::MonitorArea> {
+        overrides.Install<win::hook::MonitorAt>([](POINT) -> std::optional<win::MonitorArea> {
             const Screen& s = GetParam();
             RECT monitor = s.work;
             monitor.top = 0;
             return win::MonitorArea{.monitor = monitor, .work = s.work, .dpi = s.dpi};
-        };
+        });
         harness = std::make_unique<FormHarness>();
     }
     int Scaled(int v) const { return MulDiv(v, static_cast<int>(GetParam().dpi), 96); }
 
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::unique_ptr<FormHarness> harness;
 };
 
@@ -152,10 +153,10 @@ TEST_P(SmallScreens, WindowFitsTheWorkAreaAndEveryControlKeepsItsAnchoredDistanc
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens, ::testing::ValuesIn(kScreens), fixture::CaseName{});
 
 TEST(DesignSize, At144DpiTheStretchedControlsAreExactlyOneAndAHalfTimesTheirDesignWidth) {
-    win::ScopedOverrides overrides;
-    overrides->monitorAt = [](POINT) -> std::optional<win::MonitorArea> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::MonitorAt>([](POINT) -> std::optional<win::MonitorArea> {
         return win::MonitorArea{.monitor = {0, 0, 2560, 1600}, .work = {0, 0, 2560, 1560}, .dpi = 144};
-    };
+    });
     FormHarness h;
     TForm1& f = h.Form();
     SIZE client = ClientSize(f.Handle());

@@ -374,7 +374,7 @@ TEST(MainFormHandlers, LegalNoticeIsAPlainBoxWithExactlyFourLines) {
     // Shown whatever the busy flag says.
     h.DuringAnalysis([&] { EXPECT_TRUE(FormHarness::Click(f.LegalButton)); });
     ASSERT_EQ(h.Boxes().size(), 1u);
-    const ui::MessageBoxRequest& box = h.Boxes()[0];
+    const win::MessageBoxRequest& box = h.Boxes()[0];
     EXPECT_EQ(box.text, L"Ordaxo 0.4 BETA\n"
                         L"Bereinigung erfolgt nach ausdrücklicher Freigabe und ist nicht rückgängig zu machen.\n"
                         L"Die angezeigten Größen sind logische Dateigrößen, keine garantierte Speicherfreigabe.\n"
@@ -403,7 +403,7 @@ TEST(MainFormHandlers, ExceptionEscapingAHandlerIsShownAndTheProgramGoesOn) {
 
 TEST(RealMessageBox, AppearsAsAWindowAndCanBeAnsweredFromOutside) {
     FormHarness h;
-    ui::ScopedMessageBoxHook real(nullptr); // the real MessageBoxW this time
+    win::ScopedHook<win::hook::MessageBox> real(nullptr); // the real MessageBoxW this time
     std::wstring seenText;
     std::atomic<bool> answered{false};
     std::wstring title = FormHarness::DefaultTitle();

@@ -4,8 +4,9 @@
 #include "WindowChecks.h"
 
 #include "app/Startup.h"
-#include "fs/WinOps.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
+#include "win/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ using app::StartProgram;
 using core::Exception;
 
 TEST(StartUpGuard, ShowsTheProgramsExceptionOrAnEmptyOneAndReturnsZero) {
-    std::vector<ui::MessageBoxRequest> boxes;
-    ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
+    std::vector<win::MessageBoxRequest> boxes;
+    win::ScopedHook<win::hook::MessageBox> hook([&](const win::MessageBoxRequest& r) {
         boxes.push_back(r);
         return IDOK;
     });
@@ -35,16 +36,15 @@ TEST(StartUpGuard, ShowsTheProgramsExceptionOrAnEmptyOneAndReturnsZero) {
 
 TEST(StartUpGuard, ConstructorFailureIsShownAndNoWindowStaysBehind) {
     fixture::ScopedFormatSettings saved; // the start-up reads the regional settings
-    std::vector<ui::MessageBoxRequest> boxes;
-    ui::ScopedMessageBoxHook hook([&](const ui::MessageBoxRequest& r) {
+    std::vector<win::MessageBoxRequest> boxes;
+    win::ScopedHook<win::hook::MessageBox> hook([&](const win::MessageBoxRequest& r) {
         boxes.push_back(r);
         return IDOK;
     });
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     // The catalogue reads the environment while the window is being built.
-    o->environmentVariable = [](const wchar_t*) -> std::optional<std::wstring> {
-        throw Exception(L"Umgebung nicht lesbar.");
-    };
+    o.Install<win::hook::EnvironmentVariable>(
+        [](const wchar_t*) -> std::optional<std::wstring> { throw Exception(L"Umgebung nicht lesbar."); });
     EXPECT_EQ(RunGuarded(StartProgram), 0); // returns instead of entering the message loop
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Umgebung nicht lesbar.");

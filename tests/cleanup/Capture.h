@@ -1,7 +1,7 @@
 #pragma once
 // Captures a file as the analysis does: its path and the information read through a handle on it.
-#include "fs/WinOps.h"
 #include "records/CleanupCategory.h"
+#include "win/Files.h"
 
 #include <string>
 

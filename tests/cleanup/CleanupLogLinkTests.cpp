@@ -1,12 +1,13 @@
 #include "cleanup/CleanupLog.h"
-#include "fs/WinOps.h"
+#include "core/Exception.h"
+#include "support/Environment.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
-#include "support/Environment.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
-#include "core/Exception.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -75,24 +76,24 @@ TEST(CleanupLogLink, LogFoldersStayPinnedFromTheirCheckThroughTheWrite) {
     const std::wstring log = logFolder + L"\\Bereinigung.log";
     const std::wstring bait = tree.Folder(L"bait");
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Path(L"local"));
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<bool> pinned; // at the folder's check, at the log's open, at the write
-    o->getFileAttributes = [&](const std::wstring& path) -> std::optional<win::AttributesResult> {
+    o.Install<win::hook::GetFileAttributes>([&](const std::wstring& path) -> std::optional<win::AttributesResult> {
         if (path == logFolder) pinned.push_back(fixture::AllPinned(logFolder));
         return std::nullopt;
-    };
+    });
     bool renamed = false;
-    o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
         if (path != log) return std::nullopt;
         pinned.push_back(fixture::AllPinned(logFolder));
         renamed = ::MoveFileW(logFolder.c_str(), tree.Path(L"local\\away").c_str()) != FALSE;
         if (renamed) tree.Symlink(bait, L"local\\Ordaxo");
         return std::nullopt;
-    };
-    o->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+    });
+    o.Install<win::hook::WriteAll>([&](HANDLE, const void*, DWORD) -> std::optional<bool> {
         pinned.push_back(fixture::AllPinned(logFolder));
         return std::nullopt;
-    };
+    });
 
     EXPECT_EQ(FailureOfAppend(L"Bereinigung beendet."), L"");
     EXPECT_EQ(pinned, (std::vector<bool>{true, true, true}));
@@ -112,13 +113,13 @@ struct Open {
 
 // The opens of the log file itself (its folders are opened too, to pin them).
 std::vector<Open> OpensOfOneAppend(const std::wstring& log) {
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<Open> opens;
-    o->createFile = [&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
-                        DWORD flags) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([&](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                                         DWORD flags) -> std::optional<DWORD> {
         if (path == log) opens.push_back({access, share, disposition, flags});
         return std::nullopt;
-    };
+    });
     cleanup::AppendCleanupLog(L"x");
     return opens;
 }

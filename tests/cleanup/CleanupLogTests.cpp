@@ -1,12 +1,14 @@
 #include "cleanup/CleanupLog.h"
+#include "core/Exception.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
-#include "core/Exception.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +128,13 @@ TEST(AppendCleanupLog, RecordTakesTheCurrentLocalTime) {
 TEST(AppendCleanupLog, OpensForAppendingOnlyWithReadSharingAndWithoutFollowingALink) {
     TempTree tree;
     ScopedEnvironment local(L"LOCALAPPDATA", tree.Root());
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<DWORD> seen;
-    o->createFile = [&](const std::wstring&, DWORD access, DWORD share, DWORD disposition,
-                        DWORD flags) -> std::optional<DWORD> {
-        seen = {access, share, disposition, flags};
-        return std::nullopt;
-    };
+    o.Install<win::hook::CreateFile>(
+        [&](const std::wstring&, DWORD access, DWORD share, DWORD disposition, DWORD flags) -> std::optional<DWORD> {
+            seen = {access, share, disposition, flags};
+            return std::nullopt;
+        });
     AppendCleanupLog(L"x");
     EXPECT_EQ(seen, (std::vector<DWORD>{0x84, 1, CREATE_NEW, 0x200000}));
 }
@@ -159,7 +161,7 @@ TEST(AppendCleanupLog, MissingLocalDataFolderCreatesNothingAnywhere) {
 struct Failure {
     const char* name;
     // Prepares the folder "local" so that the next append fails; may return a handle held meanwhile.
-    std::function<win::FileHandle(const TempTree& tree, win::ScopedOverrides& o)> arrange;
+    std::function<win::FileHandle(const TempTree& tree, fixture::Hooks& o)> arrange;
     const wchar_t* message;
     friend std::ostream& operator<<(std::ostream& out, const Failure& f) { return out << f.name; }
 };
@@ -170,7 +172,7 @@ TEST_P(LogFailure, RaisesItsMessageAndLeavesAnExistingLogUnchanged) {
     TempTree tree;
     std::wstring base = tree.Folder(L"local");
     ScopedEnvironment local(L"LOCALAPPDATA", base);
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     win::FileHandle held = GetParam().arrange(tree, o);
     fixture::NoHandleLeftOpen noHandleLeftOpen;
 
@@ -231,23 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               L"Protokollordner nicht sicher erreichbar"},
                       Failure{"DriveNotFixed",
-                              [](const TempTree&, win::ScopedOverrides& o) {
-                                  o->getDriveType = [](const std::wstring&) -> std::optional<UINT> {
-                                      return DRIVE_REMOTE;
-                                  };
+                              [](const TempTree&, fixture::Hooks& o) {
+                                  o.Install<win::hook::GetDriveType>(
+                                      [](const std::wstring&) -> std::optional<UINT> { return DRIVE_REMOTE; });
                                   return win::FileHandle();
                               },
                               L"Protokollordner nicht sicher erreichbar"},
                       Failure{"ReadOnlyLog",
-                              [](const TempTree& t, win::ScopedOverrides& o) {
+                              [](const TempTree& t, fixture::Hooks& o) {
                                   std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
                                   fixture::SetAttributes(log, FILE_ATTRIBUTE_READONLY);
                                   // Tests run as root, who may write a read-only file: answer as Windows would.
-                                  o->createFile = [log](const std::wstring& p, DWORD, DWORD, DWORD,
-                                                        DWORD) -> std::optional<DWORD> {
-                                      if (p == log) return ERROR_ACCESS_DENIED;
-                                      return std::nullopt;
-                                  };
+                                  o.Install<win::hook::CreateFile>(
+                                      [log](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                                          if (p == log) return ERROR_ACCESS_DENIED;
+                                          return std::nullopt;
+                                      });
                                   return win::FileHandle();
                               },
                               L"Protokoll nicht schreibbar"},
@@ -265,25 +266,26 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               L"Protokoll konnte nicht geschrieben werden"},
                       Failure{"QueryFails",
-                              [](const TempTree& t, win::ScopedOverrides& o) {
+                              [](const TempTree& t, fixture::Hooks& o) {
                                   const std::wstring log = t.FileWithBytes(kLog, "old record\r\n\r\n");
                                   // The log's own query; its folders are queried too, when they are pinned.
                                   auto aimed = std::make_shared<HANDLE>(INVALID_HANDLE_VALUE);
-                                  o->onFileOpened = [aimed, log](const std::wstring& p, HANDLE file) {
+                                  o.Install<win::hook::FileOpened>([aimed, log](const std::wstring& p, HANDLE file) {
                                       if (p == log) *aimed = file;
-                                  };
-                                  o->getFileInformation = [aimed](HANDLE file,
-                                                                  BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
-                                      if (file != *aimed) return std::nullopt;
-                                      return false;
-                                  };
+                                  });
+                                  o.Install<win::hook::GetFileInformation>(
+                                      [aimed](HANDLE file, BY_HANDLE_FILE_INFORMATION&) -> std::optional<bool> {
+                                          if (file != *aimed) return std::nullopt;
+                                          return false;
+                                      });
                                   return win::FileHandle();
                               },
                               L"Protokoll konnte nicht geschrieben werden"},
                       Failure{"WriteFails",
-                              [](const TempTree& t, win::ScopedOverrides& o) {
+                              [](const TempTree& t, fixture::Hooks& o) {
                                   t.FileWithBytes(kLog, "old record\r\n\r\n");
-                                  o->writeAll = [](HANDLE, const void*, DWORD) -> std::optional<bool> { return false; };
+                                  o.Install<win::hook::WriteAll>(
+                                      [](HANDLE, const void*, DWORD) -> std::optional<bool> { return false; });
                                   return win::FileHandle();
                               },
                               L"Protokoll konnte nicht geschrieben werden"}),

@@ -1,17 +1,20 @@
+#include "Capture.h"
 #include "analysis/CategoryScanner.h"
 #include "cleanup/CleanupLog.h"
 #include "cleanup/CleanupRun.h"
-#include "Capture.h"
+#include "core/Exception.h"
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/Environment.h"
-#include "core/Exception.h"
-#include "support/RecordingHost.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
 #include "support/LinuxNames.h"
 #include "support/OpenHandles.h"
+#include "support/RecordingHost.h"
 #include "support/TempTree.h"
+#include "win/Environment.h"
+#include "win/Files.h"
+#include "win/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -200,12 +203,12 @@ TEST_P(DeleteSelectedRecycleBin, OnlyTheRecycleBinIsOneUnitEmptiedForAllDrivesWi
     categories[1].Files.resize(1);
     CleanupSelection selection = SelectForCleanup(categories, {false, false, true});
     ASSERT_EQ(selection.workTotal, 1u);
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<std::pair<HWND, DWORD>> calls;
-    o->emptyRecycleBin = [&](HWND owner, DWORD flags) -> std::optional<HRESULT> {
+    o.Install<win::hook::EmptyRecycleBin>([&](HWND owner, DWORD flags) -> std::optional<HRESULT> {
         calls.push_back({owner, flags});
         return c.result;
-    };
+    });
     RecordingHost host;
 
     CleanupOutcome outcome = DeleteSelected(categories, selection, host);
@@ -237,15 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
 class CountedEmptying {
 public:
     CountedEmptying() {
-        overrides_->emptyRecycleBin = [this](HWND, DWORD) -> std::optional<HRESULT> {
+        overrides_.Install<win::hook::EmptyRecycleBin>([this](HWND, DWORD) -> std::optional<HRESULT> {
             ++calls;
             return S_OK;
-        };
+        });
     }
     int calls = 0;
 
 private:
-    win::ScopedOverrides overrides_;
+    fixture::Hooks overrides_;
 };
 
 TEST(DeleteSelected, CancelSeenAfterTheFirstThirtyTwoFilesLeavesTheRestUncounted) {
@@ -310,12 +313,12 @@ TEST_P(DeleteSelectedError, ErrorEndsTheDeletionWithItsMessageAndTheCountsSoFar)
     TempTree tree;
     std::vector<CleanupCategory> categories = Catalogue({FilledCategory(tree, L"a", 4), FilledCategory(tree, L"b", 2)});
     fixture::NoHandleLeftOpen noHandleLeftOpen;
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::wstring third = categories[0].Files[2].Path;
-    o->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
         if (path == third) c.raise();
         return std::nullopt;
-    };
+    });
     RecordingHost host;
 
     CleanupOutcome outcome = DeleteSelected(categories, SelectForCleanup(categories, {true, true}), host);
@@ -373,11 +376,11 @@ TEST(WithLogLine, ErrorThatIsNotTheProgramsOwnIsAnUnknownLogError) {
     const std::function<void()> raises[] = {[] { throw std::runtime_error("kaputt"); }, [] { throw std::bad_alloc(); },
                                             [] { throw 7; }};
     for (const std::function<void()>& raise : raises) {
-        win::ScopedOverrides overrides;
-        overrides->environmentVariable = [&](const wchar_t*) -> std::optional<std::wstring> {
+        fixture::Hooks overrides;
+        overrides.Install<win::hook::EnvironmentVariable>([&](const wchar_t*) -> std::optional<std::wstring> {
             raise();
             return std::nullopt;
-        };
+        });
         EXPECT_EQ(WithLogLine(L"Bereinigung beendet."), L"Bereinigung beendet.\nProtokollfehler: Unbekannter Fehler");
     }
 }

@@ -2,7 +2,7 @@
 #include "Capture.h"
 #include "cleanup/CleanupRun.h"
 #include "cleanup/VerifiedDelete.h"
-#include "fs/WinOps.h"
+#include "win/Handles.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/RecordingHost.h"

@@ -1,6 +1,5 @@
 #include "analysis/CategoryScanner.h"
 #include "cleanup/VerifiedDelete.h"
-#include "fs/WinOps.h"
 #include "support/LinuxNames.h"
 #include "support/RecordingHost.h"
 #include "support/OpenHandles.h"

@@ -1,10 +1,12 @@
-#include "cleanup/VerifiedDelete.h"
 #include "Capture.h"
-#include "fs/WinOps.h"
+#include "cleanup/VerifiedDelete.h"
+#include "core/Exception.h"
 #include "support/CaseName.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
-#include "core/Exception.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -209,14 +211,14 @@ struct OpenCall {
 };
 
 // Records every open and lets it through.
-std::vector<OpenCall>& RecordOpens(win::ScopedOverrides& o) {
+std::vector<OpenCall>& RecordOpens(fixture::Hooks& o) {
     static std::vector<OpenCall> calls;
     calls.clear();
-    o->createFile = [](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
-                       DWORD flags) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([](const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                                        DWORD flags) -> std::optional<DWORD> {
         calls.push_back({path, access, share, disposition, flags});
         return std::nullopt;
-    };
+    });
     return calls;
 }
 
@@ -224,7 +226,7 @@ TEST(DeleteCapturedFile, OpensEveryFolderBelowTheRootThenTheFileWithoutSharing) 
     TempTree tree;
     std::wstring path = tree.File(L"a\\b\\f.tmp", 1);
     ScannedFile captured = Capture(path);
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<OpenCall>& calls = RecordOpens(o);
 
     EXPECT_TRUE(DeleteCapturedFile(captured));
@@ -246,13 +248,13 @@ TEST(DeleteCapturedFile, OpensEveryFolderBelowTheRootThenTheFileWithoutSharing) 
 }
 
 TEST(DeleteCapturedFile, PathsWithoutAFolderBelowADriveRootAreRefusedWithoutAnyOpen) {
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<OpenCall>& calls = RecordOpens(o);
     int driveQueries = 0;
-    o->getDriveType = [&](const std::wstring&) -> std::optional<UINT> {
+    o.Install<win::hook::GetDriveType>([&](const std::wstring&) -> std::optional<UINT> {
         ++driveQueries;
         return std::nullopt;
-    };
+    });
     for (const wchar_t* path : {L"T:\\x.tmp", L"\\\\server\\share\\x.tmp", L"\\\\?\\T:\\a\\x.tmp", L"a\\x.tmp",
                                 L"T:a\\x.tmp", L"T:\\", L"T:", L"x.tmp", L""}) {
         ScannedFile file;
@@ -267,13 +269,13 @@ TEST(DeleteCapturedFile, DriveNoLongerFixedIsRefusedWithoutAnyOpen) {
     TempTree tree;
     std::wstring path = tree.File(L"a\\f.tmp", 1);
     ScannedFile captured = Capture(path);
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::vector<OpenCall>& calls = RecordOpens(o);
     std::wstring askedRoot;
-    o->getDriveType = [&](const std::wstring& root) -> std::optional<UINT> {
+    o.Install<win::hook::GetDriveType>([&](const std::wstring& root) -> std::optional<UINT> {
         askedRoot = root;
         return DRIVE_REMOVABLE;
-    };
+    });
 
     EXPECT_FALSE(DeleteCapturedFile(captured));
     EXPECT_EQ(askedRoot, path.substr(0, 3));
@@ -282,16 +284,17 @@ TEST(DeleteCapturedFile, DriveNoLongerFixedIsRefusedWithoutAnyOpen) {
 }
 
 // Aims the information query of one folder's handle at a changed answer.
-void AnswerForFolder(win::ScopedOverrides& o, const std::wstring& folder,
+void AnswerForFolder(fixture::Hooks& o, const std::wstring& folder,
                      std::function<std::optional<bool>(BY_HANDLE_FILE_INFORMATION&)> answer) {
     auto handle = std::make_shared<HANDLE>(INVALID_HANDLE_VALUE);
-    o->onFileOpened = [handle, folder](const std::wstring& path, HANDLE file) {
+    o.Install<win::hook::FileOpened>([handle, folder](const std::wstring& path, HANDLE file) {
         if (path == folder) *handle = file;
-    };
-    o->getFileInformation = [handle, answer](HANDLE file, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
-        if (file != *handle) return std::nullopt;
-        return answer(info);
-    };
+    });
+    o.Install<win::hook::GetFileInformation>(
+        [handle, answer](HANDLE file, BY_HANDLE_FILE_INFORMATION& info) -> std::optional<bool> {
+            if (file != *handle) return std::nullopt;
+            return answer(info);
+        });
 }
 
 TEST(DeleteCapturedFile, FolderReportingAReparsePointOrFailingItsQueryStopsBeforeTheFileIsOpened) {
@@ -311,13 +314,14 @@ TEST(DeleteCapturedFile, FolderReportingAReparsePointOrFailingItsQueryStopsBefor
         std::wstring path = tree.File(L"a\\b\\c\\f.tmp", 1);
         ScannedFile captured = Capture(path);
         const fixture::OpenHandles handles;
-        win::ScopedOverrides o;
+        fixture::Hooks o;
         AnswerForFolder(o, tree.Path(L"a\\b"), answers[i]);
         std::vector<std::wstring> opened;
-        o->createFile = [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-            opened.push_back(p);
-            return std::nullopt;
-        };
+        o.Install<win::hook::CreateFile>(
+            [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                opened.push_back(p);
+                return std::nullopt;
+            });
 
         EXPECT_FALSE(DeleteCapturedFile(captured)) << i;
         EXPECT_EQ(opened, (std::vector<std::wstring>{tree.Root(), tree.Path(L"a"), tree.Path(L"a\\b")})) << i;
@@ -367,16 +371,16 @@ TEST_P(DeleteCapturedFileOpenedName, OpenedNameMustBeTheCapturedPathLetterCaseAs
     TempTree tree;
     std::wstring path = tree.File(L"A\\F.tmp", 1);
     ScannedFile captured = Capture(path);
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     // Answered for the file's own handle; the folders pinned above it keep their real names.
     HANDLE file = INVALID_HANDLE_VALUE;
-    o->onFileOpened = [&](const std::wstring& opened, HANDLE handle) {
+    o.Install<win::hook::FileOpened>([&](const std::wstring& opened, HANDLE handle) {
         if (opened == path) file = handle;
-    };
-    o->openedPath = [&](HANDLE handle) -> std::optional<std::wstring> {
+    });
+    o.Install<win::hook::OpenedPath>([&](HANDLE handle) -> std::optional<std::wstring> {
         if (handle != file) return std::nullopt;
         return c.answer(path);
-    };
+    });
 
     EXPECT_EQ(DeleteCapturedFile(captured), c.deleted) << c.answer(path);
     EXPECT_EQ(fixture::Exists(path), !c.deleted);
@@ -397,8 +401,8 @@ TEST(DeleteCapturedFile, FailingDispositionLeavesTheFile) {
     TempTree tree;
     std::wstring path = tree.File(L"a\\f.tmp", 1);
     ScannedFile captured = Capture(path);
-    win::ScopedOverrides o;
-    o->setDeleteDisposition = [](HANDLE) -> std::optional<bool> { return false; };
+    fixture::Hooks o;
+    o.Install<win::hook::SetDeleteDisposition>([](HANDLE) -> std::optional<bool> { return false; });
 
     EXPECT_FALSE(DeleteCapturedFile(captured));
     EXPECT_TRUE(fixture::Exists(path));
@@ -409,12 +413,12 @@ TEST(DeleteCapturedFile, ErrorWhilePinningClosesTheFoldersOpenedSoFar) {
     std::wstring path = tree.File(L"a\\b\\f.tmp", 1);
     ScannedFile captured = Capture(path);
     fixture::NoHandleLeftOpen noHandleLeftOpen;
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     std::wstring failing = tree.Path(L"a\\b");
-    o->createFile = [&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([&](const std::wstring& p, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
         if (p == failing) throw Exception(L"kein Speicher");
         return std::nullopt;
-    };
+    });
 
     EXPECT_THROW(DeleteCapturedFile(captured), Exception);
     EXPECT_TRUE(fixture::Exists(path));

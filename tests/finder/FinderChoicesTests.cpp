@@ -1,5 +1,4 @@
 #include "finder/FinderChoices.h"
-#include "fs/WinOps.h"
 #include "support/DriveFixtures.h"
 
 #include <gtest/gtest.h>

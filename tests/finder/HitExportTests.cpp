@@ -1,13 +1,14 @@
 #include "finder/HitExport.h"
 
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
 #include "support/FormatSettings.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(DefaultExportFileName, IsGrosseDateienWithTheDayAsYearMonthDay) {
 class ExportHits : public GermanSizes {
 protected:
     TempTree tree;
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
 
 private:
     fixture::NoHandleLeftOpen noHandleLeftOpen_;
@@ -143,10 +144,10 @@ TEST_F(ExportHits, ManyHitsArriveWholeThroughSeveralWrites) {
         many.push_back({L"T:\\Daten\\Ordner " + std::to_wstring(i % 50) + L"\\datei" + std::to_wstring(i) + L".bin",
                         static_cast<std::uint64_t>(i) * 7919});
     int writes = 0;
-    overrides->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+    overrides.Install<win::hook::WriteAll>([&](HANDLE, const void*, DWORD) -> std::optional<bool> {
         ++writes;
         return std::nullopt;
-    };
+    });
     const std::wstring target = tree.Path(L"viele.csv");
     ASSERT_TRUE(finder::ExportHits(many, target).Written);
     EXPECT_GT(writes, 1);
@@ -158,16 +159,16 @@ TEST_F(ExportHits, TargetsFoldersStayPinnedThroughTheWriteAndTheRename) {
     const std::wstring folder = tree.Folder(L"Listen");
     const std::wstring target = folder + L"\\liste.csv";
     std::vector<bool> pinned; // at each write, at the rename
-    overrides->writeAll = [&](HANDLE, const void*, DWORD) -> std::optional<bool> {
+    overrides.Install<win::hook::WriteAll>([&](HANDLE, const void*, DWORD) -> std::optional<bool> {
         pinned.push_back(fixture::AllPinned(folder));
         return std::nullopt;
-    };
+    });
     bool moved = false;
-    overrides->renameOpenFile = [&](HANDLE, const std::wstring&) -> std::optional<DWORD> {
+    overrides.Install<win::hook::RenameOpenFile>([&](HANDLE, const std::wstring&) -> std::optional<DWORD> {
         pinned.push_back(fixture::AllPinned(folder));
         moved = ::MoveFileW(folder.c_str(), tree.Path(L"weg").c_str()) != FALSE;
         return std::nullopt;
-    };
+    });
 
     EXPECT_TRUE(finder::ExportHits(kHits, target).Written);
     EXPECT_EQ(pinned, (std::vector<bool>{true, true}));
@@ -196,37 +197,38 @@ TEST_F(ExportHits, TargetOnAnAliasDriveIsWritten) {
 struct FailureCase {
     const char* name;
     // Prepares the target (or the seam) so that the export fails; may return a handle held meanwhile.
-    std::function<win::FileHandle(const TempTree& tree, win::ScopedOverrides& o, const std::wstring& target)> arrange;
+    std::function<win::FileHandle(const TempTree& tree, fixture::Hooks& o, const std::wstring& target)> arrange;
     const wchar_t* reason;
     const wchar_t* target = L"liste.csv"; // in the test's folder, which holds liste.csv and weg\liste.csv
     friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 };
 
 // Lets the first write through and fails the second as a full disk would: half of the data is on the disk.
-win::FileHandle FullDiskAfterOneWrite(const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
+win::FileHandle FullDiskAfterOneWrite(const TempTree&, fixture::Hooks& o, const std::wstring&) {
     auto writes = std::make_shared<int>(0);
-    o->writeAll = [writes](HANDLE, const void*, DWORD) -> std::optional<bool> {
+    o.Install<win::hook::WriteAll>([writes](HANDLE, const void*, DWORD) -> std::optional<bool> {
         if (++*writes == 1) return std::nullopt;
         ::SetLastError(ERROR_DISK_FULL);
         return false;
-    };
+    });
     return {};
 }
 
-win::FileHandle Unarranged(const TempTree&, win::ScopedOverrides&, const std::wstring&) {
+win::FileHandle Unarranged(const TempTree&, fixture::Hooks&, const std::wstring&) {
     return {};
 }
 
-win::FileHandle FailingRename(const TempTree&, win::ScopedOverrides& o, const std::wstring&, DWORD error) {
-    o->renameOpenFile = [error](HANDLE, const std::wstring&) -> std::optional<DWORD> { return error; };
+win::FileHandle FailingRename(const TempTree&, fixture::Hooks& o, const std::wstring&, DWORD error) {
+    o.Install<win::hook::RenameOpenFile>(
+        [error](HANDLE, const std::wstring&) -> std::optional<DWORD> { return error; });
     return {};
 }
 
 const FailureCase kFailures[] = {
     {"DiskFullDuringTheWrite", FullDiskAfterOneWrite, L"Datenträger voll (Fehler 112)"},
     {"FlushFails",
-     [](const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
-         o->flushFile = [](HANDLE) -> std::optional<DWORD> { return ERROR_NOT_READY; };
+     [](const TempTree&, fixture::Hooks& o, const std::wstring&) {
+         o.Install<win::hook::FlushFile>([](HANDLE) -> std::optional<DWORD> { return ERROR_NOT_READY; });
          return win::FileHandle();
      },
      L"Laufwerk nicht bereit (Fehler 21)"},
@@ -236,24 +238,24 @@ const FailureCase kFailures[] = {
      L"Fehler 1234"},
     // Another program (say, Excel) holds the old file open without letting it be replaced.
     {"TargetHeldOpenByAnotherProgram",
-     [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
+     [](const TempTree&, fixture::Hooks&, const std::wstring& target) {
          return std::move(win::CreateFile(target, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0).file);
      },
      L"Datei wird von einem anderen Programm verwendet (Fehler 32)"},
     {"TargetReadOnly",
-     [](const TempTree&, win::ScopedOverrides&, const std::wstring& target) {
+     [](const TempTree&, fixture::Hooks&, const std::wstring& target) {
          fixture::SetAttributes(target, FILE_ATTRIBUTE_READONLY);
          return win::FileHandle();
      },
      L"Datei ist schreibgeschützt"},
     {"TargetIsAFolder",
-     [](const TempTree& t, win::ScopedOverrides&, const std::wstring&) {
+     [](const TempTree& t, fixture::Hooks&, const std::wstring&) {
          t.Folder(L"ordner.csv");
          return win::FileHandle();
      },
      L"Zugriff verweigert (Fehler 5)", L"ordner.csv"},
     {"FolderGone",
-     [](const TempTree& t, win::ScopedOverrides&, const std::wstring&) {
+     [](const TempTree& t, fixture::Hooks&, const std::wstring&) {
          fixture::Remove(t.Path(L"weg"));
          return win::FileHandle();
      },
@@ -262,11 +264,12 @@ const FailureCase kFailures[] = {
     {"NameOfADevice", Unarranged, L"Ungültiger Dateiname (Fehler 66)", L"nul"},
     // Another export may hold a temporary name at the same moment; every one of them here.
     {"EveryTemporaryNameTaken",
-     [](const TempTree&, win::ScopedOverrides& o, const std::wstring&) {
-         o->createFile = [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-             if (path.find(L"~Ordaxo-") != std::wstring::npos) return ERROR_FILE_EXISTS;
-             return std::nullopt;
-         };
+     [](const TempTree&, fixture::Hooks& o, const std::wstring&) {
+         o.Install<win::hook::CreateFile>(
+             [](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                 if (path.find(L"~Ordaxo-") != std::wstring::npos) return ERROR_FILE_EXISTS;
+                 return std::nullopt;
+             });
          return win::FileHandle();
      },
      L"Datei existiert bereits (Fehler 80)"},

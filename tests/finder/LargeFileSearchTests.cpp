@@ -1,9 +1,10 @@
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
-#include "fs/WinOps.h"
 #include "support/FinderDrive.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/RecordingHost.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -246,12 +247,12 @@ TEST_F(LargeFileSearch, RefusedListingsAreSkipsButAnEmptyOneIsNot) {
     tree.Folder(L"denied");
     tree.Folder(L"vanished");
     const std::wstring kept = tree.File(L"kept\\big.bin", k100MB);
-    win::ScopedOverrides overrides;
-    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree.Path(L"denied\\*")) return ERROR_ACCESS_DENIED;
         if (pattern == tree.Path(L"vanished\\*")) return ERROR_FILE_NOT_FOUND;
         return std::nullopt;
-    };
+    });
     Search search;
     search.Run(Root(), k100MB);
     EXPECT_EQ(search.HitPaths(), std::set<std::wstring>{kept});
@@ -264,17 +265,17 @@ TEST_F(LargeFileSearch, ListingThatBreaksOffIsOneSkipKeepsWhatWasReadAndTheWalkG
     fixture::TempTree tree(fixture::kFinderDrive);
     MakeSparseFiles(tree.Path(L"broken"), 6, k100MB);
     const std::wstring other = tree.File(L"other\\big.bin", k100MB);
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     // The search lists one folder at a time, so the listing that started last is the one being read. (Not
     // the find handle: Wine hands the value of a closed one to the next listing.)
     std::wstring listing;
     int readInBroken = 0;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listing = pattern; };
-    overrides->findNext = [&](HANDLE) -> std::optional<DWORD> {
+    overrides.Install<win::hook::ListingStarted>([&](const std::wstring& pattern, HANDLE) { listing = pattern; });
+    overrides.Install<win::hook::FindNext>([&](HANDLE) -> std::optional<DWORD> {
         if (listing != tree.Path(L"broken\\*")) return std::nullopt;
         if (++readInBroken < 5) return std::nullopt;
         return ERROR_NOT_READY; // the fifth read fails: five of the eight entries were read
-    };
+    });
     Search search;
     search.Run(tree.Root(), k100MB);
     EXPECT_EQ(search.state.EntriesSkipped, 1u);
@@ -343,8 +344,9 @@ TEST_F(LargeFileSearch, CancelDuringTheDispatchAfterAFolderStopsBeforeTheNextFol
     tree.File(L"top.bin", k100MB);
     tree.File(L"sub\\deeper.bin", k100MB);
     std::vector<std::wstring> listed;
-    win::ScopedOverrides overrides;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::ListingStarted>(
+        [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); });
     Search search;
     search.onDispatch = [](Search& s) { s.cancel = true; };
     search.Run(tree.Root(), k100MB);
@@ -359,8 +361,9 @@ TEST_F(LargeFileSearch, HitLimitStopsTheWalkAtOnceInTheMiddleOfAFolder) {
     for (const wchar_t* sub : {L"many\\s1", L"many\\s2", L"many\\s3"})
         tree.File(std::wstring(sub) + L"\\x.bin", threshold);
     std::vector<std::wstring> listed;
-    win::ScopedOverrides overrides;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::ListingStarted>(
+        [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); });
     fixture::NoHandleLeftOpen noHandleLeftOpen;
     Search search;
     search.Run(Root(), threshold);
@@ -381,15 +384,16 @@ TEST_F(LargeFileSearch, OpensNoFileAndLeavesNoHandleOpen) {
     tree.File(L"a\\b\\small.bin", 10);
     tree.Folder(L"denied");
     int opened = 0;
-    win::ScopedOverrides overrides;
-    overrides->createFile = [&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-        ++opened;
-        return std::nullopt;
-    };
-    overrides->findFirst = [&](const std::wstring& pattern) -> std::optional<DWORD> {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::CreateFile>(
+        [&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+            ++opened;
+            return std::nullopt;
+        });
+    overrides.Install<win::hook::FindFirst>([&](const std::wstring& pattern) -> std::optional<DWORD> {
         if (pattern == tree.Path(L"denied\\*")) return ERROR_ACCESS_DENIED;
         return std::nullopt;
-    };
+    });
     fixture::NoHandleLeftOpen noHandleLeftOpen;
     Search search;
     search.Run(Root(), k100MB);
@@ -404,15 +408,15 @@ TEST_F(LargeFileSearch, FoldersAreListedDepthFirstTheLastFoundFirst) {
     // Only one listing is open at a time: every entry read belongs to the listing started last.
     std::vector<std::wstring> listed;
     std::map<std::wstring, std::vector<std::wstring>> subfolders; // in the order the listing read them
-    win::ScopedOverrides overrides;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::ListingStarted>([&](const std::wstring& pattern, HANDLE) {
         listed.push_back(pattern.substr(0, pattern.size() - 2)); // without "\*"
-    };
-    overrides->onListingEntry = [&](WIN32_FIND_DATAW& entry) {
+    });
+    overrides.Install<win::hook::ListingEntry>([&](WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
             subfolders[listed.back()].push_back(listed.back() + L"\\" + name);
-    };
+    });
     Search search;
     search.Run(tree.Root(), k100MB);
     // The order a last-in-first-out stack gives with the subfolders each listing read.
@@ -436,14 +440,15 @@ TEST_F(LargeFileSearch, OfflineAndReparsePointEntriesAreSkippedNeitherHitNorList
     tree.File(L"offline folder\\inside.bin", k100MB);
     tree.File(L"link folder\\inside.bin", k100MB);
     // The listing reports them as a file moved to remote storage and as links, with the directory bit kept.
-    win::ScopedOverrides overrides;
-    overrides->onListingEntry = [](WIN32_FIND_DATAW& entry) {
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::ListingEntry>([](WIN32_FIND_DATAW& entry) {
         const std::wstring name = entry.cFileName;
         if (name.starts_with(L"offline")) entry.dwFileAttributes |= FILE_ATTRIBUTE_OFFLINE;
         if (name.starts_with(L"link")) entry.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    };
+    });
     std::vector<std::wstring> listed;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); };
+    overrides.Install<win::hook::ListingStarted>(
+        [&](const std::wstring& pattern, HANDLE) { listed.push_back(pattern); });
     Search search;
     search.Run(tree.Root(), k100MB);
     EXPECT_EQ(search.HitPaths(), std::set<std::wstring>{plain});
@@ -456,15 +461,16 @@ TEST_F(LargeFileSearch, FailedReadWithoutAnErrorCodeIsABrokenListing) {
     fixture::TempTree tree(fixture::kFinderDrive);
     MakeSparseFiles(tree.Path(L"broken"), 3, k100MB);
     // The first read after the listing's start fails and leaves the last error at 0.
-    win::ScopedOverrides overrides;
+    fixture::Hooks overrides;
     std::map<HANDLE, std::wstring> patterns; // of the listings open now (a handle's value is reused later)
     bool failed = false;
-    overrides->onListingStarted = [&](const std::wstring& pattern, HANDLE find) { patterns[find] = pattern; };
-    overrides->findNext = [&](HANDLE find) -> std::optional<DWORD> {
+    overrides.Install<win::hook::ListingStarted>(
+        [&](const std::wstring& pattern, HANDLE find) { patterns[find] = pattern; });
+    overrides.Install<win::hook::FindNext>([&](HANDLE find) -> std::optional<DWORD> {
         if (failed || patterns[find] != tree.Path(L"broken\\*")) return std::nullopt;
         failed = true;
         return ERROR_SUCCESS;
-    };
+    });
     Search search;
     search.Run(tree.Root(), k100MB);
     EXPECT_TRUE(failed);

@@ -1,5 +1,4 @@
 #include "finder/OpenLocation.h"
-#include "fs/WinOps.h"
 #include "support/FinderDrive.h"
 #include "support/ShellRecorder.h"
 

@@ -1,8 +1,8 @@
 #include "fs/EntryName.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/LinuxNames.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "fs/FolderWalk.h"
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,13 @@ using Next = fs::FolderVisitor::Next;
 class Recorder final : public fs::FolderVisitor {
 public:
     explicit Recorder(const std::wstring& root) : root_(root) {
-        overrides_->findFirst = [this](const std::wstring& pattern) -> std::optional<DWORD> {
+        hooks_.Install<win::hook::FindFirst>([this](const std::wstring& pattern) -> std::optional<DWORD> {
             events.push_back(L"find " + Below(pattern.substr(0, pattern.size() - 2)));
             return findFirstError ? std::optional(findFirstError) : std::nullopt;
-        };
-        overrides_->findNext = [this](HANDLE) -> std::optional<DWORD> {
+        });
+        hooks_.Install<win::hook::FindNext>([this](HANDLE) -> std::optional<DWORD> {
             return findNextError ? std::optional(findNextError) : std::nullopt;
-        };
+        });
     }
 
     std::vector<std::wstring> events;
@@ -73,7 +74,7 @@ private:
 
     std::wstring root_;
     std::wstring folder_; // the folder entered last
-    win::ScopedOverrides overrides_;
+    fixture::Hooks hooks_;
 };
 
 struct WalkCase {

@@ -1,9 +1,10 @@
 #include "fs/PinnedFolders.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/FolderListing.h"
 #include "support/FolderPins.h"
+#include "support/Hooks.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,16 @@ TEST_F(PinnedFolders, DriveRootAlonePinsNothingAndGivesTheRootsName) {
 }
 
 TEST(PinnedFoldersOfNoRoot, AreRefusedWithoutAnyOpen) {
-    win::ScopedOverrides o;
+    fixture::Hooks o;
     int opens = 0;
-    o->createFile = [&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+    o.Install<win::hook::CreateFile>([&](const std::wstring&, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
         ++opens;
         return std::nullopt;
-    };
-    o->openedFolderPath = [&](const std::wstring&) -> std::optional<std::wstring> {
+    });
+    o.Install<win::hook::OpenedFolderPath>([&](const std::wstring&) -> std::optional<std::wstring> {
         ++opens;
         return std::nullopt;
-    };
+    });
     for (const wchar_t* path : {L"a\\b", L"T:", L"T:a", L"\\\\?\\T:\\a", L"\\\\.\\T:\\a", L"\\\\server",
                                 L"\\\\server\\", L"\\\\\\share", L"\\a", L""}) {
         fs::PinnedFolders folders;

@@ -1,6 +1,8 @@
 #include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/TempTree.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -25,19 +27,20 @@ TEST(JoinPath, AddsOneBackslashAndKeepsAnEmptyBaseEmpty) {
 class PlatformCalls {
 public:
     PlatformCalls() {
-        overrides_->getDriveType = [this](const std::wstring& root) -> std::optional<UINT> {
+        overrides_.Install<win::hook::GetDriveType>([this](const std::wstring& root) -> std::optional<UINT> {
             calls.push_back(L"type " + root);
             return std::nullopt;
-        };
-        overrides_->getFileAttributes = [this](const std::wstring& path) -> std::optional<win::AttributesResult> {
-            calls.push_back(L"attributes " + path);
-            return std::nullopt;
-        };
+        });
+        overrides_.Install<win::hook::GetFileAttributes>(
+            [this](const std::wstring& path) -> std::optional<win::AttributesResult> {
+                calls.push_back(L"attributes " + path);
+                return std::nullopt;
+            });
     }
     std::vector<std::wstring> calls;
 
 private:
-    win::ScopedOverrides overrides_;
+    fixture::Hooks overrides_;
 };
 
 TEST(IsSafeLocalDirectory, MalformedPathsAreRefusedWithoutAnyCall) {
@@ -120,6 +123,15 @@ TEST(IsSafeLocalDirectory, OnlyFixedDrivesPass) {
     EXPECT_FALSE(IsSafeDriveRootOrDirectory(L"Q:\\")) << "a drive that does not exist";
 }
 
+TEST(WinOps, ForceDirectoriesCreatesTheWholeChain) {
+    TempTree tree;
+    std::wstring deep = tree.Path(L"a\\b\\c");
+    EXPECT_TRUE(win::ForceDirectories(deep));
+    EXPECT_TRUE(IsSafeLocalDirectory(deep));
+    EXPECT_TRUE(win::ForceDirectories(deep)) << "an existing folder is fine";
+    EXPECT_FALSE(win::ForceDirectories(L""));
+}
+
 TEST(IsSafeDriveRootOrDirectory, RootIsJudgedByItsDriveTypeAlone) {
     PlatformCalls recorded;
     EXPECT_FALSE(IsSafeLocalDirectory(L"T:\\"));
@@ -139,8 +151,9 @@ TEST(IsSafeDriveRootOrDirectory, LongerPathsAreJudgedLikeLocalDirectories) {
 TEST(IsSafeLocalDirectory, DriveThatIsNoLongerFixedFails) {
     TempTree tree;
     std::wstring folder = tree.Folder(L"x");
-    win::ScopedOverrides overrides;
-    overrides->getDriveType = [](const std::wstring&) -> std::optional<UINT> { return DRIVE_REMOVABLE; };
+    fixture::Hooks overrides;
+    overrides.Install<win::hook::GetDriveType>(
+        [](const std::wstring&) -> std::optional<UINT> { return DRIVE_REMOVABLE; });
     EXPECT_FALSE(IsSafeLocalDirectory(folder));
 }
 

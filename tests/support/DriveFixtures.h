@@ -2,9 +2,10 @@
 // Drive fixtures the finder's tests share (also the finder tab's window tests): a fake drive table for the
 // drive choices, and sparse files made on the Linux side (thousands in one shell call instead of one
 // Windows call each).
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/TempTree.h"
 #include "support/UnixTools.h"
+#include "win/Drives.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,23 @@ inline constexpr std::uint64_t kMegabyte = 1048576;
 class FakeDrives {
 public:
     explicit FakeDrives(std::map<wchar_t, UINT> types) : types_(std::move(types)) {
-        overrides_->getLogicalDrives = [this]() -> std::optional<DWORD> {
+        overrides_.Install<win::hook::GetLogicalDrives>([this]() -> std::optional<DWORD> {
             DWORD mask = 0;
             for (const auto& [letter, type] : types_)
                 mask |= DWORD{1} << (letter - L'A');
             return mask;
-        };
-        overrides_->getDriveType = [this](const std::wstring& root) -> std::optional<UINT> {
+        });
+        overrides_.Install<win::hook::GetDriveType>([this](const std::wstring& root) -> std::optional<UINT> {
             ++queries;
             auto found = root.size() == 3 ? types_.find(root[0]) : types_.end();
             return found == types_.end() ? DRIVE_NO_ROOT_DIR : found->second;
-        };
+        });
     }
     int queries = 0;
 
 private:
     std::map<wchar_t, UINT> types_;
-    win::ScopedOverrides overrides_;
+    fixture::Hooks overrides_;
 };
 
 // count sparse files named f00001, f00002, ... of the given size in the folder (made if missing).

@@ -1,6 +1,6 @@
 #pragma once
 // The names a folder lists, as the program would see them through the operations layer.
-#include "fs/WinOps.h"
+#include "win/Files.h"
 
 #include <algorithm>
 #include <string>

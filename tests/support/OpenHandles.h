@@ -5,7 +5,7 @@
 //     fixture::OpenHandles handles;                  // checks where the test says, e.g. while it holds some:
 //     EXPECT_TRUE(handles.Opened(2));                // two more open now than when counted
 //     EXPECT_TRUE(handles.Unchanged());
-#include "fs/Handles.h"
+#include "win/Handles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // A user profile on the scratch drive: local application data, program data and a Windows folder of its
 // own, with the process environment and the Windows-folder query pointed at them while it lives.
 #include "fs/FormatSize.h"
-#include "fs/WinOps.h"
 #include "support/Environment.h"
 #include "support/FormatSettings.h"
 #include "support/TempTree.h"
+#include "win/Environment.h"
 
 #include <windows.h>
 #include <string>
@@ -16,9 +16,7 @@ class Profile {
 public:
     Profile()
         : local(tree.Folder(L"Local")), programData(tree.Folder(L"ProgramData")), windows(tree.Folder(L"Windows")),
-          localEnvironment_(L"LOCALAPPDATA", local), programDataEnvironment_(L"ProgramData", programData) {
-        overrides_->windowsDirectory = [folder = windows]() -> std::optional<std::wstring> { return folder; };
-    }
+          localEnvironment_(L"LOCALAPPDATA", local), programDataEnvironment_(L"ProgramData", programData) {}
 
     // A path below local application data, e.g. L"Temp\\a.tmp".
     std::wstring Local(std::wstring_view relative) const { return local + L"\\" + std::wstring(relative); }
@@ -31,7 +29,8 @@ public:
 private:
     ScopedEnvironment localEnvironment_;
     ScopedEnvironment programDataEnvironment_;
-    win::ScopedOverrides overrides_;
+    win::ScopedHook<win::hook::WindowsDirectory> windowsDirectory_{
+        [folder = windows]() -> std::optional<std::wstring> { return folder; }};
     ScopedFormatSettings format_{kGermanFormat};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the shell: records every ShellExecuteW call with all of its arguments, as the operations layer
 // makes it, and answers with answer instead of starting anything.
-#include "fs/WinOps.h"
+#include "win/Shell.h"
 
 #include <string>
 #include <vector>
@@ -19,15 +19,7 @@ struct ShellCall {
 
 class ShellRecorder {
 public:
-    explicit ShellRecorder(INT_PTR answerWith = 42) : answer(answerWith) {
-        overrides_->shellExecuteW = [this](HWND owner, const wchar_t* verb, const wchar_t* file,
-                                           const wchar_t* parameters, const wchar_t* directory,
-                                           int show) -> std::optional<INT_PTR> {
-            calls.push_back(
-                {owner, verb ? verb : L"", file ? file : L"", parameters != nullptr, directory != nullptr, show});
-            return answer;
-        };
-    }
+    explicit ShellRecorder(INT_PTR answerWith = 42) : answer(answerWith) {}
     ShellRecorder(const ShellRecorder&) = delete;
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
@@ -35,7 +27,13 @@ public:
     std::vector<ShellCall> calls;
 
 private:
-    win::ScopedOverrides overrides_;
+    win::ScopedHook<win::hook::ShellExecuteW> shell_{[this](HWND owner, const wchar_t* verb, const wchar_t* file,
+                                                            const wchar_t* parameters, const wchar_t* directory,
+                                                            int show) -> std::optional<INT_PTR> {
+        calls.push_back(
+            {owner, verb ? verb : L"", file ? file : L"", parameters != nullptr, directory != nullptr, show});
+        return answer;
+    }};
 };
 
 } // namespace fixture

@@ -20,8 +20,8 @@ bool Same(RECT a, RECT b) {
 
 class Controls : public ::testing::Test {
 protected:
-    std::vector<ui::MessageBoxRequest> boxes;
-    ui::ScopedMessageBoxHook hook{[this](const ui::MessageBoxRequest& r) {
+    std::vector<win::MessageBoxRequest> boxes;
+    win::ScopedHook<win::hook::MessageBox> hook{[this](const win::MessageBoxRequest& r) {
         boxes.push_back(r);
         return IDOK;
     }};
@@ -275,8 +275,8 @@ TEST_F(Controls, ButtonClickRespectsEnabledStateAndEscapingExceptionsAreShown) {
 TEST_F(Controls, MessageBoxesGoThroughTheInnermostHook) {
     ui::ShowMessage(L"Hinweis");
     {
-        std::vector<ui::MessageBoxRequest> inner;
-        ui::ScopedMessageBoxHook nested([&](const ui::MessageBoxRequest& r) {
+        std::vector<win::MessageBoxRequest> inner;
+        win::ScopedHook<win::hook::MessageBox> nested([&](const win::MessageBoxRequest& r) {
             inner.push_back(r);
             return IDYES;
         });

@@ -1,12 +1,10 @@
-#include "fs/SafePath.h"
-#include "fs/WinOps.h"
+#include "support/Hooks.h"
 #include "support/OpenHandles.h"
 #include "support/TempTree.h"
+#include "win/Drives.h"
+#include "win/Files.h"
 
 #include <gtest/gtest.h>
-
-using fs::IsSafeLocalDirectory;
-using fs::JoinPath;
 
 namespace {
 
@@ -14,7 +12,7 @@ using fixture::TempTree;
 
 DWORD ListedAttributes(const std::wstring& folder, const std::wstring& name) {
     WIN32_FIND_DATAW entry;
-    win::FindResult listing = win::FindFirst(JoinPath(folder, L"*"), entry);
+    win::FindResult listing = win::FindFirst(folder + L"\\*", entry);
     if (!listing.find) return INVALID_FILE_ATTRIBUTES;
     do {
         if (name == entry.cFileName) return entry.dwFileAttributes;
@@ -79,7 +77,7 @@ TEST(WinOps, HandlesAreCountedWhileOpenAndClosedByTheirOwners) {
     {
         win::OpenResult opened = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0);
         WIN32_FIND_DATAW entry;
-        win::FindResult listing = win::FindFirst(JoinPath(tree.Root(), L"*"), entry);
+        win::FindResult listing = win::FindFirst(tree.Path(L"*"), entry);
         EXPECT_TRUE(handles.Opened(2));
         win::FileHandle moved = std::move(opened.file);
         EXPECT_TRUE(handles.Opened(2));
@@ -91,15 +89,16 @@ TEST(WinOps, OverrideAnswersForOneCallAndFallsThroughOtherwise) {
     TempTree tree;
     std::wstring file = tree.File(L"a.txt", 1);
     {
-        win::ScopedOverrides overrides;
-        overrides->getDriveType = [](const std::wstring& root) -> std::optional<UINT> {
+        fixture::Hooks overrides;
+        overrides.Install<win::hook::GetDriveType>([](const std::wstring& root) -> std::optional<UINT> {
             if (root == L"T:\\") return DRIVE_REMOTE;
             return std::nullopt;
-        };
-        overrides->createFile = [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
-            if (path == file) return ERROR_ACCESS_DENIED;
-            return std::nullopt;
-        };
+        });
+        overrides.Install<win::hook::CreateFile>(
+            [&](const std::wstring& path, DWORD, DWORD, DWORD, DWORD) -> std::optional<DWORD> {
+                if (path == file) return ERROR_ACCESS_DENIED;
+                return std::nullopt;
+            });
         EXPECT_EQ(win::GetDriveType(L"T:\\"), UINT{DRIVE_REMOTE});
         EXPECT_EQ(win::GetDriveType(L"F:\\"), UINT{DRIVE_FIXED});
         win::OpenResult refused = win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0);
@@ -110,35 +109,10 @@ TEST(WinOps, OverrideAnswersForOneCallAndFallsThroughOtherwise) {
     EXPECT_TRUE(win::CreateFile(file, FILE_READ_ATTRIBUTES, 7, OPEN_EXISTING, 0).file);
 }
 
-TEST(WinOps, ForceDirectoriesCreatesTheWholeChain) {
-    TempTree tree;
-    std::wstring deep = tree.Path(L"a\\b\\c");
-    EXPECT_TRUE(win::ForceDirectories(deep));
-    EXPECT_TRUE(IsSafeLocalDirectory(deep));
-    EXPECT_TRUE(win::ForceDirectories(deep)) << "an existing folder is fine";
-    EXPECT_FALSE(win::ForceDirectories(L""));
-}
-
 TEST(WinOps, LowerCaseFollowsTheWindowsCaseMapping) {
     EXPECT_EQ(win::LowerCase(L"WINDOWS.Old"), L"windows.old");
     EXPECT_EQ(win::LowerCase(L"ÄÖÜ$WIN"), L"äöü$win");
     EXPECT_EQ(win::LowerCase(L""), L"");
-}
-
-TEST(WinOps, DocumentsFolderIsNamedEvenWhereTheProfileHasNone) {
-    // The test prefix's profile has no Documents folder (its links to the Linux user's folders are gone).
-    const std::wstring documents = win::EnvironmentVariable(L"USERPROFILE") + L"\\Documents";
-    ASSERT_EQ(win::GetFileAttributes(documents).attributes, INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(win::DocumentsFolder(), documents);
-}
-
-TEST(WineDrives, TestDrivesHaveTheirConfiguredTypesAndNoLinuxRootDrive) {
-    EXPECT_EQ(win::GetDriveType(L"T:\\"), UINT{DRIVE_FIXED});
-    EXPECT_EQ(win::GetDriveType(L"F:\\"), UINT{DRIVE_FIXED});
-    EXPECT_EQ(win::GetDriveType(L"R:\\"), UINT{DRIVE_REMOVABLE});
-    EXPECT_EQ(win::GetDriveType(L"N:\\"), UINT{DRIVE_REMOTE});
-    EXPECT_EQ(win::GetDriveType(L"O:\\"), UINT{DRIVE_CDROM});
-    EXPECT_EQ(win::GetLogicalDrives() & (1u << 25), 0u) << "Z: must not map the Linux root";
 }
 
 } // namespace

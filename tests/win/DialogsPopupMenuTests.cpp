@@ -1,7 +1,6 @@
 // The real context menu (TrackPopupMenu) as another thread sees it while it is open: its items, greyed where
 // the program says so.
-#include "TestForm.h"
-#include "ui/PopupMenu.h"
+#include "win/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,27 @@
 #include <vector>
 
 namespace {
+
+// A bare top-level window of its own class, the menu's owner.
+class MenuOwner {
+public:
+    MenuOwner() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"OrdaxoPopupMenuTest";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"Test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    }
+    ~MenuOwner() { DestroyWindow(window_); }
+    MenuOwner(const MenuOwner&) = delete;
+    MenuOwner& operator=(const MenuOwner&) = delete;
+    HWND Handle() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
 
 // Reads the first open menu of this thread's process from another thread, then closes it with Esc.
 // Per item: its text and whether it is greyed.
@@ -48,12 +68,12 @@ private:
 } // namespace
 
 TEST(PopupMenu, GreyedItemsAreShownGreyedAndAMenuClosedByEscPicksNothing) {
-    TestForm owner({200, 100});
+    MenuOwner owner;
     MenuItems items;
     int picked = -1;
     {
         MenuReader reader(items);
-        picked = ui::ShowPopupMenu({owner.Handle(), POINT{10, 10}, {{1, L"Eins"}, {2, L"Zwei", false}, {3, L"Drei"}}});
+        picked = win::ShowPopupMenu({owner.Handle(), POINT{10, 10}, {{1, L"Eins"}, {2, L"Zwei", false}, {3, L"Drei"}}});
     }
     EXPECT_EQ(items, (MenuItems{{L"Eins", false}, {L"Zwei", true}, {L"Drei", false}}));
     EXPECT_EQ(picked, 0);

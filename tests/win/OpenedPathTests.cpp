@@ -1,8 +1,8 @@
-#include "fs/ObjectName.h"
-#include "fs/WinOps.h"
 #include "support/CaseName.h"
 #include "support/LinuxNames.h"
 #include "support/TempTree.h"
+#include "win/Files.h"
+#include "win/ObjectName.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_P(ObjectName, MapsBackToTheDrivePathItStandsFor) {
         auto found = devices.find(drive);
         return found == devices.end() ? std::wstring() : found->second;
     };
-    EXPECT_EQ(fs::DosPathFromObjectName(GetParam().objectName, deviceOf), GetParam().dosPath);
+    EXPECT_EQ(win::DosPathFromObjectName(GetParam().objectName, deviceOf), GetParam().dosPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ObjectName, ::testing::ValuesIn(kObjectNames), fixture::CaseName{});

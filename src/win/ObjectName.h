@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace fs {
+namespace win {
 
 // "\??\X:\rest" gives "X:\rest" (the form Wine answers with); "\Device\...\rest" gives "X:\rest" for the drive
 // letter X whose device name (as deviceOfDrive answers for "X:") is followed by a backslash there (the form
@@ -12,4 +12,4 @@ namespace fs {
 std::wstring DosPathFromObjectName(std::wstring_view objectName,
                                    const std::function<std::wstring(const std::wstring& drive)>& deviceOfDrive);
 
-} // namespace fs
+} // namespace win

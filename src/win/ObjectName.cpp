@@ -1,8 +1,8 @@
-#include "fs/ObjectName.h"
+#include "win/ObjectName.h"
 
 #include <windows.h>
 
-namespace fs {
+namespace win {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::wstring DosPathFromObjectName(std::wstring_view objectName,
     return {};
 }
 
-} // namespace fs
+} // namespace win

@@ -1,0 +1,21 @@
+#include "win/Display.h"
+
+#include <shellscalingapi.h>
+
+namespace win {
+
+MonitorArea MonitorAt(POINT point) {
+    if (auto answer = CallHook<hook::MonitorAt>(point)) return *answer;
+    MonitorArea area;
+    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{sizeof info};
+    if (::GetMonitorInfoW(monitor, &info)) {
+        area.monitor = info.rcMonitor;
+        area.work = info.rcWork;
+    }
+    UINT dpiX = 0, dpiY = 0;
+    if (SUCCEEDED(::GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) && dpiX != 0) area.dpi = dpiX;
+    return area;
+}
+
+} // namespace win

@@ -1,0 +1,27 @@
+#pragma once
+// The drives: which letters exist, their types and their space.
+#include "win/Hook.h"
+
+#include <windows.h>
+#include <optional>
+#include <string>
+
+namespace win {
+
+struct DiskSpace {
+    ULONGLONG availableToCaller = 0;
+    ULONGLONG totalBytes = 0;
+    ULONGLONG totalFreeBytes = 0;
+};
+bool GetDiskFreeSpace(const std::wstring& root, DiskSpace& space);
+
+DWORD GetLogicalDrives();
+UINT GetDriveType(const std::wstring& root);
+
+namespace hook {
+struct GetDiskFreeSpace : HookPoint<std::optional<bool>(const std::wstring& root, DiskSpace& space)> {};
+struct GetLogicalDrives : HookPoint<std::optional<DWORD>()> {};
+struct GetDriveType : HookPoint<std::optional<UINT>(const std::wstring& root)> {};
+} // namespace hook
+
+} // namespace win
