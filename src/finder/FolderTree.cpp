@@ -1,0 +1,140 @@
+#include "finder/FolderTree.h"
+
+#include "fs/SafePath.h"
+
+#include <algorithm>
+
+namespace finder {
+
+FolderIndex FolderTree::StartAt(const std::wstring& root) {
+    folders_.clear();
+    hits_.clear();
+    skips_.clear();
+    names_.clear();
+    FolderNode start;
+    start.NameOffset = Keep(root);
+    start.NameLength = static_cast<std::uint32_t>(root.size());
+    folders_.push_back(start);
+    return 0;
+}
+
+FolderIndex FolderTree::AddFolder(FolderIndex parent, std::wstring_view name) {
+    FolderNode node;
+    node.Parent = parent;
+    node.NameOffset = Keep(name);
+    node.NameLength = static_cast<std::uint32_t>(name.size());
+    folders_.push_back(node);
+    return static_cast<FolderIndex>(folders_.size() - 1);
+}
+
+void FolderTree::AddFile(FolderIndex folder, std::uint64_t size) {
+    FolderNode& node = folders_[folder];
+    node.OwnBytes += size;
+    ++node.OwnFiles;
+}
+
+void FolderTree::AddHit(FolderIndex folder, std::wstring_view name, std::uint64_t size) {
+    hits_.push_back({folder, Keep(name), static_cast<std::uint32_t>(name.size()), size});
+}
+
+void FolderTree::SetState(FolderIndex folder, FolderState state) {
+    folders_[folder].State = state;
+}
+
+void FolderTree::AddSkip(FolderIndex folder, std::wstring_view name, SearchSkipReason reason, DWORD error) {
+    skips_.push_back({folder, name.empty() ? 0 : Keep(name), static_cast<std::uint16_t>(name.size()), reason, error});
+}
+
+void FolderTree::Finish() {
+    for (FolderNode& node : folders_) {
+        node.TotalBytes = node.OwnBytes;
+        node.TotalFiles = node.OwnFiles;
+        node.FirstChild = kNoFolder;
+        node.NextSibling = kNoFolder;
+    }
+    // A folder is always added after its parent, so walking back up the indices sums every subtree before its parent.
+    for (size_t index = folders_.size(); index-- > 1;) {
+        FolderNode& parent = folders_[folders_[index].Parent];
+        parent.TotalBytes += folders_[index].TotalBytes;
+        parent.TotalFiles += folders_[index].TotalFiles;
+    }
+    std::vector<FolderIndex> order(folders_.size() > 0 ? folders_.size() - 1 : 0);
+    for (size_t index = 0; index < order.size(); ++index)
+        order[index] = static_cast<FolderIndex>(index + 1);
+    // Linked smallest first at the head, so every child list ends up largest first.
+    std::sort(order.begin(), order.end(), [this](FolderIndex a, FolderIndex b) {
+        if (folders_[a].TotalBytes != folders_[b].TotalBytes) return folders_[a].TotalBytes < folders_[b].TotalBytes;
+        return NameOf(a) > NameOf(b);
+    });
+    for (FolderIndex child : order) {
+        FolderNode& parent = folders_[folders_[child].Parent];
+        folders_[child].NextSibling = parent.FirstChild;
+        parent.FirstChild = child;
+    }
+}
+
+std::wstring_view FolderTree::NameOf(FolderIndex folder) const {
+    const FolderNode& node = folders_[folder];
+    return Pooled(node.NameOffset, node.NameLength);
+}
+
+std::wstring FolderTree::PathOf(FolderIndex folder) const {
+    std::vector<FolderIndex> chain;
+    for (FolderIndex at = folder; at != kNoFolder; at = folders_[at].Parent)
+        chain.push_back(at);
+    std::wstring path(NameOf(chain.back()));
+    for (size_t step = chain.size() - 1; step-- > 0;)
+        path = fs::JoinPath(path, std::wstring(NameOf(chain[step])));
+    return path;
+}
+
+std::wstring FolderTree::PathOf(const FolderHit& hit) const {
+    return fs::JoinPath(PathOf(hit.Folder), std::wstring(Pooled(hit.NameOffset, hit.NameLength)));
+}
+
+std::wstring FolderTree::PathOf(const SearchSkip& skip) const {
+    if (skip.NameLength == 0) return PathOf(skip.Folder);
+    return fs::JoinPath(PathOf(skip.Folder), std::wstring(Pooled(skip.NameOffset, skip.NameLength)));
+}
+
+size_t FolderTree::MemoryBytes() const {
+    return folders_.capacity() * sizeof(FolderNode) + hits_.capacity() * sizeof(FolderHit) +
+           skips_.capacity() * sizeof(SearchSkip) + names_.capacity() * sizeof(wchar_t);
+}
+
+std::uint32_t FolderTree::Keep(std::wstring_view name) {
+    const auto offset = static_cast<std::uint32_t>(names_.size());
+    names_.append(name);
+    return offset;
+}
+
+std::wstring_view FolderTree::Pooled(std::uint32_t offset, std::uint32_t length) const {
+    return std::wstring_view(names_).substr(offset, length);
+}
+
+std::wstring SearchSkipReasonText(const SearchSkip& skip) {
+    const std::wstring code = L" (Fehler " + std::to_wstring(skip.Error) + L")";
+    switch (skip.Reason) {
+    case SearchSkipReason::Link:
+        return L"Verknüpfung";
+    case SearchSkipReason::Offline:
+        return L"offline";
+    case SearchSkipReason::System:
+        return L"Systemattribut";
+    case SearchSkipReason::Hidden:
+        return L"versteckt";
+    case SearchSkipReason::ExcludedFolder:
+        return L"Systemordner";
+    case SearchSkipReason::FolderNotSafe:
+        return L"Ordner nicht sicher erreichbar";
+    case SearchSkipReason::UnusableName:
+        return L"unzulässiger Name";
+    case SearchSkipReason::ListingUnreadable:
+        return L"nicht lesbar" + code;
+    case SearchSkipReason::ListingBroken:
+        return L"Liste abgebrochen" + code;
+    }
+    return {};
+}
+
+} // namespace finder

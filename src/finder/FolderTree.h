@@ -1,0 +1,115 @@
+#pragma once
+// What the large-file search learns of the drive besides its hits: every folder it found with the bytes and files
+// of its own and of its subtree, the hits by folder, and every entry it left out with the reason. Folders are
+// stored as a parent index and a name in one shared pool, never as full paths, so that a drive of a hundred
+// thousand folders costs a few megabytes.
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace finder {
+
+using FolderIndex = std::uint32_t;
+inline constexpr FolderIndex kNoFolder = 0xFFFFFFFFu;
+
+enum class FolderState : std::uint8_t {
+    Found,   // pushed by its parent's listing, never taken (the search ended first)
+    Walked,  // listed to its end, or as far as the search went
+    Skipped, // left out when taken: not safe to enter, or its listing could not be opened
+};
+
+struct FolderNode {
+    FolderIndex Parent = kNoFolder;
+    std::uint32_t NameOffset = 0;
+    std::uint32_t NameLength = 0;
+    FolderState State = FolderState::Found;
+    std::uint64_t OwnBytes = 0;
+    std::uint64_t OwnFiles = 0;
+    std::uint64_t TotalBytes = 0; // own and every folder's below, after Finish
+    std::uint64_t TotalFiles = 0;
+    FolderIndex FirstChild = kNoFolder;  // largest subtree first, after Finish
+    FolderIndex NextSibling = kNoFolder; // the next smaller one
+};
+
+// One file of at least the search's threshold, in the folder it was listed in.
+struct FolderHit {
+    FolderIndex Folder = kNoFolder;
+    std::uint32_t NameOffset = 0;
+    std::uint32_t NameLength = 0;
+    std::uint64_t Size = 0;
+};
+
+// Why the search left an entry out.
+enum class SearchSkipReason : std::uint8_t {
+    Link,              // a reparse point: junction, symbolic link or any other
+    Offline,           // offline attribute
+    System,            // system attribute
+    Hidden,            // hidden attribute
+    ExcludedFolder,    // one of the system folders the search never enters
+    FolderNotSafe,     // failed the safe-path check when taken from the stack
+    UnusableName,      // a name that Windows would rewrite or that is not one component
+    ListingUnreadable, // the folder's listing could not be opened (with the Windows error)
+    ListingBroken,     // the listing ended with an error before its end (with the Windows error)
+};
+
+// One skip: an entry of a folder (its name in the pool) or, for a folder that was itself left out when taken or
+// whose listing failed, the folder itself (NameLength 0).
+struct SearchSkip {
+    FolderIndex Folder = kNoFolder;
+    std::uint32_t NameOffset = 0;
+    std::uint16_t NameLength = 0;
+    SearchSkipReason Reason = SearchSkipReason::Hidden;
+    DWORD Error = ERROR_SUCCESS;
+};
+static_assert(sizeof(SearchSkip) <= 16);
+static_assert(sizeof(FolderNode) <= 64);
+
+class FolderTree {
+public:
+    // The walk's start folder, such as "T:\"; always index 0. Clears what the tree held.
+    FolderIndex StartAt(const std::wstring& root);
+    // A folder found in parent's listing.
+    FolderIndex AddFolder(FolderIndex parent, std::wstring_view name);
+    void AddFile(FolderIndex folder, std::uint64_t size);
+    // A file that is also a hit (after AddFile).
+    void AddHit(FolderIndex folder, std::wstring_view name, std::uint64_t size);
+    void SetState(FolderIndex folder, FolderState state);
+    // An entry of folder left out (name empty: the folder itself).
+    void AddSkip(FolderIndex folder, std::wstring_view name, SearchSkipReason reason, DWORD error = ERROR_SUCCESS);
+    // Totals up the subtrees and orders every folder's children largest first (equal sizes by name). Once the walk
+    // has ended.
+    void Finish();
+
+    bool Empty() const { return folders_.empty(); }
+    size_t FolderCount() const { return folders_.size(); }
+    const FolderNode& Folder(FolderIndex folder) const { return folders_[folder]; }
+    const std::vector<FolderNode>& Folders() const { return folders_; }
+    const std::vector<FolderHit>& Hits() const { return hits_; }
+    const std::vector<SearchSkip>& Skips() const { return skips_; }
+
+    // The folder's own name (the start: its whole path).
+    std::wstring_view NameOf(FolderIndex folder) const;
+    // Joined from the start down, as the walk joined it.
+    std::wstring PathOf(FolderIndex folder) const;
+    std::wstring PathOf(const FolderHit& hit) const;
+    std::wstring PathOf(const SearchSkip& skip) const;
+    // Bytes held: the folders, hits and skips and their names, with what the vectors reserved.
+    size_t MemoryBytes() const;
+
+private:
+    std::uint32_t Keep(std::wstring_view name);
+    std::wstring_view Pooled(std::uint32_t offset, std::uint32_t length) const;
+
+    std::vector<FolderNode> folders_;
+    std::vector<FolderHit> hits_;
+    std::vector<SearchSkip> skips_;
+    std::wstring names_;
+};
+
+// The reason in a few plain words: "Verknüpfung", "offline", "Systemattribut", "versteckt", "Systemordner",
+// "Ordner nicht sicher erreichbar", "unzulässiger Name", "nicht lesbar (Fehler N)", "Liste abgebrochen (Fehler N)".
+std::wstring SearchSkipReasonText(const SearchSkip& skip);
+
+} // namespace finder
