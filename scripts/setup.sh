@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing Ordaxo on Debian needs (Debian packages only), then configures the build.
+# Further Debian packages to install may be named as arguments (scripts/screenshots.sh names xdotool).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
     googletest
     wine wine64 fonts-wine
     xvfb xauth x11-utils imagemagick
+    "$@"
 )
 
 missing=()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Fresh Debian machine: installs what is missing, builds everything with GCC (mingw-w64) and with clang and
-# runs the whole test suite of each under Wine, then checks the sources' format.
+# runs the whole test suite of each under Wine, then checks the sources' format. First it checks that every
+# link and image of the README and of docs/ resolves.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+echo "== links of the README and docs/"
+bash scripts/check-readme-links.sh
 bash scripts/setup.sh
 cmake --preset clang >/dev/null
 
