@@ -21,6 +21,7 @@ public:
     static constexpr COLORREF kDefaultColour = 0xFF000000; // the window text colour
     struct Args {
         Bounds at;
+        unsigned anchors = kAnchorDefault;
         std::wstring_view caption;
         bool bold = false;
         bool wordWrap = false;          // only for fixed-size labels
