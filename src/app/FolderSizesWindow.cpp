@@ -43,11 +43,10 @@ FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree,
     Folders.SetModel(table_);
     Folders.onColumnClick = [this](int column) { ColumnClick(column); };
     Folders.onChange = [this] { SelectionChanged(); };
-    TreemapArea.Create(*this, {8, 316, kClientWidth - 16, 174},
-                       ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom);
-    Status.Create(*this, {.at = {8, 506, 560, 18},
-                          .anchors = ui::kAnchorLeft | ui::kAnchorBottom,
-                          .caption = FolderSizesStatus(tree_)});
+    TreemapArea.Create(*this, {8, 316, kClientWidth - 16, 174}, ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom);
+    Status.Create(
+        *this,
+        {.at = {8, 506, 560, 18}, .anchors = ui::kAnchorLeft | ui::kAnchorBottom, .caption = FolderSizesStatus(tree_)});
     SaveButton.Create(*this, {.at = {kClientWidth - 188, 500, 180, 28},
                               .anchors = ui::kAnchorRight | ui::kAnchorBottom,
                               .caption = L"Ordnerliste speichern …",

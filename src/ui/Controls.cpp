@@ -28,8 +28,9 @@ void Label::Create(Container& parent, const Args& args) {
     bool autoSize = args.at.width == 0 || args.at.height == 0;
     // No prefix: an ampersand in a path or name is text, not a mnemonic.
     DWORD style = SS_NOPREFIX | ((autoSize || !args.wordWrap) ? SS_LEFTNOWORDWRAP : SS_LEFT);
-    CreateChild(parent,
-                {.className = L"STATIC", .style = style, .caption = args.caption, .bounds = args.at, .anchors = args.anchors});
+    CreateChild(
+        parent,
+        {.className = L"STATIC", .style = style, .caption = args.caption, .bounds = args.at, .anchors = args.anchors});
 }
 
 bool Label::AutoSize() const {

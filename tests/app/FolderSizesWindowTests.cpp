@@ -103,6 +103,7 @@ TEST_F(FolderSizesWindows, ShowsTheStartExpandedLargestFirstWithLevelsAndClosesW
     Rows rows;
     Levels levels;
     std::vector<int> labelLefts;
+    int indentStep = 0;
     HWND owner = nullptr;
     bool ownerEnabled = true, resizable = false, virtualRows = false;
     WhileShown([&](app::FolderSizesWindow& window) {
@@ -113,6 +114,11 @@ TEST_F(FolderSizesWindows, ShowsTheStartExpandedLargestFirstWithLevelsAndClosesW
         levels = LevelsOf(window.Folders);
         for (int row = 0; row < window.Folders.Count(); ++row)
             labelLefts.push_back(LabelLeft(window.Folders, row));
+        // Windows indents a row only by the width of the list's small images (Wine also without them).
+        const auto images =
+            reinterpret_cast<HIMAGELIST>(SendMessageW(window.Folders.Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+        int height = 0;
+        if (images) ImageList_GetIconSize(images, &indentStep, &height);
         status = window.Status.Caption();
         owner = GetWindow(window.Handle(), GW_OWNER);
         ownerEnabled = IsWindowEnabled(harness.Form().Handle()) != FALSE;
@@ -131,6 +137,7 @@ TEST_F(FolderSizesWindows, ShowsTheStartExpandedLargestFirstWithLevelsAndClosesW
     ASSERT_EQ(labelLefts.size(), 3u);
     EXPECT_GT(labelLefts[1], labelLefts[0]);
     EXPECT_EQ(labelLefts[2], labelLefts[1]);
+    EXPECT_EQ(indentStep, 16); // one step at 96 DPI
     EXPECT_EQ(status, L"Ordner: 5 | Größe: 1000 B | Dateien: 4");
     EXPECT_EQ(owner, harness.Form().Handle());
     EXPECT_FALSE(ownerEnabled); // modal
@@ -162,8 +169,7 @@ TEST_F(FolderSizesWindows, RightAndLeftOpenAndCloseFoldersAndLeftGoesUpToThePare
     });
     harness.Form().ShowFolderSizes();
     const Levels shut = {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}};
-    const Levels open = {
-        {kOpen + L"T:\\", 0}, {kOpen + L"Daten", 1}, {L"Fotos", 2}, {L"Musik", 2}, {L"Bilder", 1}};
+    const Levels open = {{kOpen + L"T:\\", 0}, {kOpen + L"Daten", 1}, {L"Fotos", 2}, {L"Musik", 2}, {L"Bilder", 1}};
     EXPECT_EQ(after, (std::vector<Levels>{open, open, open, shut, open, shut, shut, {{kShut + L"T:\\", 0}}}));
     EXPECT_EQ(selected, (std::vector<int>{1, 2, 1, 1, 1, 1, 0, 0}));
 }
@@ -247,8 +253,8 @@ TEST_F(FolderSizesWindows, AFailedSaveSaysWhichFileAndWhy) {
         [&](HWND, const std::wstring&, const std::wstring&) -> std::optional<std::wstring> { return target; });
     WhileShown([&](app::FolderSizesWindow& window) { EXPECT_TRUE(FormHarness::Click(window.SaveButton)); });
     harness.Form().ShowFolderSizes();
-    EXPECT_EQ(harness.BoxTexts(),
-              (std::vector<std::wstring>{finder::ExportFailureMessage(target, {false, L"Ordner nicht gefunden (Fehler 3)"})}));
+    EXPECT_EQ(harness.BoxTexts(), (std::vector<std::wstring>{finder::ExportFailureMessage(
+                                      target, {false, L"Ordner nicht gefunden (Fehler 3)"})}));
 }
 
 TEST_F(FolderSizesWindows, TabGoesFromTheListToTheButtonAndNothingOpensWhileBusyOrBeforeASearch) {

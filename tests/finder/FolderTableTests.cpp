@@ -73,9 +73,11 @@ void ExpandDaten(FolderTable& table, const SmallTree&) {
 }
 
 const TreeCase kTreeCases[] = {
-    {"StartExpandedEverythingElseCollapsedLargestFirst", [](FolderTable&, const SmallTree&) {},
+    {"StartExpandedEverythingElseCollapsedLargestFirst",
+     [](FolderTable&, const SmallTree&) {},
      {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}}},
-    {"ExpandShowsTheChildrenOneLevelDeeperLargestFirst", ExpandDaten,
+    {"ExpandShowsTheChildrenOneLevelDeeperLargestFirst",
+     ExpandDaten,
      {{kOpen + L"T:\\", 0},
       {kOpen + L"Daten", 1},
       {L"Fotos", 2},
@@ -104,8 +106,8 @@ const TreeCase kTreeCases[] = {
       {L"Zeta", 1}}},
     {"ALeafOrARowAlreadySoDoesNotChange",
      [](FolderTable& table, const SmallTree&) {
-         EXPECT_FALSE(table.ExpandRow(2, true)); // Bilder has no children
-         EXPECT_FALSE(table.ExpandRow(0, true)); // already expanded
+         EXPECT_FALSE(table.ExpandRow(2, true));  // Bilder has no children
+         EXPECT_FALSE(table.ExpandRow(0, true));  // already expanded
          EXPECT_FALSE(table.ExpandRow(1, false)); // already collapsed
          EXPECT_FALSE(table.ExpandRow(5, true));  // no such row
      },
