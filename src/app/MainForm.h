@@ -92,6 +92,8 @@ public:
     // The modal windows of one category: what its analysis captured, and what it skipped.
     void ShowCapturedFiles(int row);
     void ShowSkippedEntries(int row);
+    // The modal window of the last search's folder sizes; nothing while an operation runs or before a search.
+    void ShowFolderSizes();
 
 private:
     template <typename Tag> friend struct TForm1Peer;
@@ -159,6 +161,8 @@ private:
     finder::SearchState FLastSearch;
     // Shows FLastSearch's hits, sorted largest first, as the rows of LargeResults.
     void ShowHits();
+    // The folder the folder list was last saved to in this run (where its save dialog opens next).
+    std::wstring FFolderExportFolder;
     // end of Large-file finder
 
     // The lists' parts: their rows and what the user does with them, seeing of the window only whether an

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/FolderSizesWindow.h"
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
 #include "finder/FinderChoices.h"
@@ -93,4 +94,10 @@ void TForm1::OpenFolderClick() {
     case finder::OpenFolderOutcome::Opened:
         break;
     }
+}
+
+void TForm1::ShowFolderSizes() {
+    if (FBusy || FLastSearch.Folders.Empty()) return;
+    app::FolderSizesWindow window(Handle(), FLastSearch.Folders, FFolderExportFolder);
+    window.ShowModal();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The result list saved as a CSV file that a German Excel opens directly: UTF-8 with a byte-order mark,
-// ";" between fields, CR LF after every line.
+// The result list saved as a CSV file that a German Excel opens directly (finder/CsvFile.h).
+#include "finder/CsvFile.h"
 #include "finder/LargeFileSearch.h"
 
 #include <windows.h>
@@ -19,17 +19,8 @@ std::string HitsCsv(const std::vector<LargeFileHit>& hits);
 std::wstring DefaultExportFileName(const SYSTEMTIME& day);
 std::wstring DefaultExportFileName();
 
-struct ExportResult {
-    bool Written = false;
-    std::wstring Reason; // when not written: why, in plain words, with the Windows error code
-};
-
-// Writes HitsCsv(hits) to a new temporary file in target's folder and gives it target's name only once
-// every byte is written and flushed, replacing an existing file there in one step. On any failure the
-// temporary file is gone and an existing target is left as it was. An existing read-only target is refused.
+// Writes HitsCsv(hits) as WriteCsvFile does: under a temporary name in target's folder, given target's name
+// only once every byte is written and flushed; on any failure an existing target is left as it was.
 ExportResult ExportHits(const std::vector<LargeFileHit>& hits, const std::wstring& target);
-
-// The plain message for a failed export: names the file and the reason.
-std::wstring ExportFailureMessage(const std::wstring& target, const ExportResult& result);
 
 } // namespace finder

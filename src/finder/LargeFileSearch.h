@@ -3,6 +3,7 @@
 // takes sizes from the directory entries alone, skips what is hidden, system, offline or a link and a
 // fixed set of system folders, and stops at the hit limit or on a cancel request.
 #include "core/OperationHost.h"
+#include "finder/FolderTree.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -31,6 +32,7 @@ struct SearchState {
     std::uint64_t HitBytes = 0;
     std::uint64_t EntriesSeen = 0;
     bool LimitReached = false;
+    FolderTree Folders;
 };
 
 // Walks start (a drive root such as "C:\" or a folder on a fixed drive) and everything below it, adding

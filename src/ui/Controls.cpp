@@ -10,6 +10,14 @@
 
 namespace ui {
 
+namespace {
+
+// Tree rows: one level's indent, and the width of the glyph that leads a caption, in design pixels.
+constexpr int kIndentStep = 16;
+constexpr int kGlyphWidth = 14;
+
+} // namespace
+
 // ---- Label ----
 
 void Label::Create(Container& parent, const Args& args) {
@@ -20,7 +28,9 @@ void Label::Create(Container& parent, const Args& args) {
     bool autoSize = args.at.width == 0 || args.at.height == 0;
     // No prefix: an ampersand in a path or name is text, not a mnemonic.
     DWORD style = SS_NOPREFIX | ((autoSize || !args.wordWrap) ? SS_LEFTNOWORDWRAP : SS_LEFT);
-    CreateChild(parent, {.className = L"STATIC", .style = style, .caption = args.caption, .bounds = args.at});
+    CreateChild(
+        parent,
+        {.className = L"STATIC", .style = style, .caption = args.caption, .bounds = args.at, .anchors = args.anchors});
 }
 
 bool Label::AutoSize() const {
@@ -203,6 +213,7 @@ void ProgressBar::SetPosition(int position) {
 
 void ListView::Create(Container& parent, const Args& args) {
     virtualRows_ = args.virtualRows;
+    treeRows_ = args.virtualRows && args.treeRows;
     // A list view does not show its window text: that is its name for screen readers.
     CreateChild(parent, {.className = WC_LISTVIEWW,
                          .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | (virtualRows_ ? DWORD{LVS_OWNERDATA} : 0),
@@ -237,6 +248,7 @@ void ListView::SetModel(TableModel& model) {
     model_ = &model;
     InsertColumns(model.Columns());
     onColumnClick = [this](int column) { SortByColumn(column); };
+    onExpand = [this](int row, bool expand) { ExpandRow(row, expand); };
     if (virtualRows_)
         ShowRows();
     else
@@ -246,8 +258,19 @@ void ListView::SetModel(TableModel& model) {
     SetSortArrow(sort.column, sort.descending);
 }
 
+// The list indents a row in steps of its small images' width and shows none without them: tree rows get an
+// image list of one empty image as wide as a step and one pixel high (the rows keep the font's height).
+void ListView::SetIndentStep() {
+    if (!treeRows_) return;
+    // The list gives back the list it held before, which is then no one's.
+    win::ImageListHandle before(reinterpret_cast<HIMAGELIST>(
+        SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_SMALL,
+                     reinterpret_cast<LPARAM>(ImageList_Create(Scale(kIndentStep), 1, ILC_COLOR32, 1, 0)))));
+}
+
 void ListView::ApplyFont() {
     Control::ApplyFont();
+    SetIndentStep();
     // Column widths follow the DPI (keeping any width the user dragged, in proportion).
     if (columnDpi_ == Dpi()) return;
     for (int i = 0; i < ColumnCount(); ++i) {
@@ -303,6 +326,15 @@ void ListView::UpdateRow(int row) {
 
 void ListView::RedrawRows() {
     InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void ListView::ExpandRow(int row, bool expand) {
+    if (!model_ || !virtualRows_ || !model_->ExpandRow(row, expand)) return;
+    SetSelectedIndex(-1);
+    SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(model_->RowCount()), LVSICF_NOSCROLL);
+    SetSelectedIndex(row);
+    ShowRow(row);
+    RedrawRows();
 }
 
 void ListView::SortByColumn(int column) {
@@ -499,8 +531,23 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
             onColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         }
         break;
+    case NM_CLICK: {
+        const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        if (treeRows_ && click.iItem >= 0 && click.iItem < Count() && OnGlyph(click.iItem, click.ptAction)) {
+            handled = true;
+            Toggle(click.iItem);
+        }
+        break;
+    }
     case NM_DBLCLK: {
-        const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+        const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        const int row = click.iItem;
+        if (treeRows_ && row >= 0 && row < Count() && model_->Expandable(row)) {
+            handled = true;
+            // The first click of the two has toggled a row clicked on its glyph already.
+            if (!OnGlyph(row, click.ptAction)) Toggle(row);
+            break;
+        }
         if (onActivate && row >= 0 && row < Count()) {
             handled = true;
             onActivate(row);
@@ -520,6 +567,7 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
 }
 
 bool ListView::HandleKey(WPARAM key) {
+    if (treeRows_ && HandleTreeKey(key)) return true;
     if (key == VK_RETURN) {
         const int row = SelectedIndex();
         if (!onActivate || row < 0) return false;
@@ -534,6 +582,43 @@ bool ListView::HandleKey(WPARAM key) {
     SetSelectedIndex(row);
     ShowRow(row);
     return true;
+}
+
+bool ListView::HandleTreeKey(WPARAM key) {
+    if (key != VK_RIGHT && key != VK_LEFT && key != VK_ADD && key != VK_SUBTRACT) return false;
+    const bool modifiers = (GetKeyState(VK_SHIFT) | GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000;
+    const int row = SelectedIndex() >= 0 ? SelectedIndex() : FocusedIndex();
+    if (modifiers || !model_ || row < 0 || row >= Count()) return false;
+    const bool expanded = model_->Expanded(row);
+    const bool closed = model_->Expandable(row) && !expanded;
+    if ((key == VK_RIGHT || key == VK_ADD) && closed) {
+        if (onExpand) onExpand(row, true);
+    } else if ((key == VK_LEFT || key == VK_SUBTRACT) && expanded) {
+        if (onExpand) onExpand(row, false);
+    } else if (key == VK_RIGHT && expanded && row + 1 < Count()) {
+        SetSelectedIndex(row + 1);
+        ShowRow(row + 1);
+    } else if (key == VK_LEFT && model_->ParentRow(row) >= 0) {
+        SetSelectedIndex(model_->ParentRow(row));
+        ShowRow(model_->ParentRow(row));
+    }
+    // Consumed either way: in a tree the keys never scroll the list sideways.
+    return true;
+}
+
+void ListView::Toggle(int row) {
+    if (onExpand && model_ && model_->Expandable(row)) onExpand(row, !model_->Expanded(row));
+}
+
+// The glyph leads the row's caption, just after the row's indent and its (empty) image.
+bool ListView::OnGlyph(int row, POINT client) const {
+    if (!model_ || !model_->Expandable(row)) return false;
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    if (!SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&icon)) ||
+        !SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label)))
+        return false;
+    return client.x >= icon.left && client.x < label.left + Scale(kGlyphWidth);
 }
 
 bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
@@ -621,6 +706,7 @@ void CopyToBuffer(const std::wstring& text, wchar_t* buffer, int capacity) {
 } // namespace
 
 void ListView::FillDisplayInfo(LVITEMW& item) const {
+    if ((item.mask & LVIF_INDENT) && model_ && item.iSubItem == 0) item.iIndent = model_->Level(item.iItem);
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
     CopyToBuffer(model_ ? model_->CellText(item.iItem, item.iSubItem) : std::wstring(), item.pszText, item.cchTextMax);
 }

@@ -21,6 +21,7 @@ public:
     static constexpr COLORREF kDefaultColour = 0xFF000000; // the window text colour
     struct Args {
         Bounds at;
+        unsigned anchors = kAnchorDefault;
         std::wstring_view caption;
         bool bold = false;
         bool wordWrap = false;          // only for fixed-size labels
@@ -133,6 +134,9 @@ public:
         std::vector<TableColumn> columns; // a list shown without a model; one with a model has the model's
         bool checkBoxes = false;
         bool virtualRows = false;
+        // Virtual rows in a tree (the model's levels): indented by their level, opened and closed by the keys
+        // and the mouse (onExpand).
+        bool treeRows = false;
         std::wstring_view accessibleName;
         int tabOrder = -1;
     };
@@ -144,6 +148,11 @@ public:
     std::function<void(int row)> onActivate;
     // Ctrl+C in the list.
     std::function<void()> onCopy;
+    // Tree rows: a row's rows below to be shown (expand) or hidden: Right or + on the numpad shows them, Left or -
+    // hides them, a click on the row's glyph or a double-click on the row does the other of the two. (Left on a
+    // row that shows none selects its parent, Right on one that shows them its first.) SetModel makes it
+    // ExpandRow; an owner that does more replaces it.
+    std::function<void(int row, bool expand)> onExpand;
     // The context menu: right-click on a row (row under the mouse) or Shift+F10 / the Menu key (the focused
     // row, -1 when none), with the point in screen coordinates where the menu goes.
     std::function<void(int row, POINT screen)> onContextMenu;
@@ -168,6 +177,8 @@ public:
     void UpdateRow(int row);
     // Virtual rows: every row drawn afresh (after the data behind them changed order).
     void RedrawRows();
+    // Tree rows: shows or hides the rows below the row as the model takes it; the row stays selected.
+    void ExpandRow(int row, bool expand);
     // A click on the column's header as the model takes it: the arrow and the rows then show its new order
     // (nothing changes for a column it does not sort by).
     void SortByColumn(int column);
@@ -207,6 +218,10 @@ protected:
 
 private:
     void InsertColumns(const std::vector<TableColumn>& columns);
+    void SetIndentStep();
+    bool HandleTreeKey(WPARAM key);
+    void Toggle(int row);
+    bool OnGlyph(int row, POINT client) const;
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     void DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const;
@@ -214,6 +229,7 @@ private:
     std::vector<TableColumn> columns_;
     TableModel* model_ = nullptr;
     bool virtualRows_ = false;
+    bool treeRows_ = false;
     int updateDepth_ = 0;
     UINT columnDpi_ = 96;
 };

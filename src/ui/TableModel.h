@@ -41,6 +41,15 @@ public:
     // A click on the column's header: true when the rows took a new order. Rows with one order of their own
     // keep it.
     virtual bool ClickColumn(int /*column*/) { return false; }
+
+    // Rows in a tree: a row's depth (0 at the top; the list indents it by that many steps), whether rows below
+    // it can be shown and whether they are, and the row of its parent (-1 at the top). A flat model has none.
+    virtual int Level(int /*row*/) const { return 0; }
+    virtual bool Expandable(int /*row*/) const { return false; }
+    virtual bool Expanded(int /*row*/) const { return false; }
+    virtual int ParentRow(int /*row*/) const { return -1; }
+    // Shows (expand) or hides the rows below the row, which keeps its index: true when the rows changed.
+    virtual bool ExpandRow(int /*row*/, bool /*expand*/) { return false; }
 };
 
 } // namespace ui

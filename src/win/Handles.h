@@ -1,6 +1,7 @@
 #pragma once
 // RAII owners for the handle kinds the program holds: one owner per kind, no copies, explicit get().
 #include <windows.h>
+#include <commctrl.h>
 
 namespace win {
 
@@ -85,6 +86,10 @@ template <typename Object> struct GdiObjectTraits : NullHandleTraits<Object> {
 struct GlobalMemoryTraits : NullHandleTraits<HGLOBAL> {
     static void Close(Type h) { ::GlobalFree(h); }
 };
+// An image list (comctl32; only the control layer makes them).
+struct ImageListTraits : NullHandleTraits<HIMAGELIST> {
+    static void Close(Type h) { ::ImageList_Destroy(h); }
+};
 // A batch of window moves (BeginDeferWindowPos); closing it makes them (EndDeferWindowPos).
 struct WindowMovesTraits : NullHandleTraits<HDWP> {
     static void Close(Type h) { ::EndDeferWindowPos(h); }
@@ -97,6 +102,7 @@ using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using WindowMoves = UniqueHandle<WindowMovesTraits>;
+using ImageListHandle = UniqueHandle<ImageListTraits>;
 
 // A window's device context (GetDC), released to that window (ReleaseDC) when it goes.
 class WindowDC {

@@ -1,0 +1,61 @@
+#pragma once
+// The modal window of the last search's folder sizes: the folders as a list with levels (largest first, the
+// start expanded), the area of the treemap below it, a status line and the button that saves the folder list
+// as CSV. Resizable, closed by Esc or its close button. It reads no file: everything comes from the tree.
+#include "finder/FolderTable.h"
+#include "finder/FolderTree.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "win/Hook.h"
+
+#include <string>
+
+namespace app {
+
+// The place the treemap takes below the list: an empty frame until the treemap control goes there.
+class TreemapPlaceholder : public ui::Control {
+public:
+    void Create(ui::Container& parent, const ui::Bounds& at, unsigned anchors);
+};
+
+class FolderSizesWindow : public ui::Form {
+public:
+    // Builds the window (hidden) over the finished tree, which must outlive it. exportFolder is where the save
+    // dialog opens (the user's documents while empty), and becomes the folder the list is saved to.
+    FolderSizesWindow(HWND owner, const finder::FolderTree& tree, std::wstring& exportFolder);
+
+    ui::ListView Folders;
+    TreemapPlaceholder TreemapArea;
+    ui::Label Status;
+    ui::Button SaveButton;
+
+    // Shows the window modal to its owner and returns once it has closed; the owner is disabled meanwhile.
+    void ShowModal();
+    // "Ordnerliste speichern …": the whole tree as a CSV file the user names.
+    void SaveList();
+    // Selects the folder's row, expanding the folders above it (where a click in the treemap goes).
+    void ShowFolder(finder::FolderIndex folder);
+    // The folder of the selected row; none when no row is selected.
+    std::optional<finder::FolderIndex> SelectedFolder() const;
+
+    // For tests: runs once the window is shown, inside its modal loop (to read it, press keys, press Esc).
+    struct WhileShown : win::HookPoint<void(FolderSizesWindow&)> {};
+
+protected:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void ColumnClick(int column);
+    // The selected row changed (where the treemap follows the list's selection).
+    void SelectionChanged();
+    bool TranslateModal(MSG& message);
+    HWND owner_;
+    const finder::FolderTree& tree_;
+    std::wstring& exportFolder_;
+    finder::FolderTable table_;
+};
+
+// The status line: "Ordner: N | Größe: … | Dateien: N" of the start's subtree.
+std::wstring FolderSizesStatus(const finder::FolderTree& tree);
+
+} // namespace app

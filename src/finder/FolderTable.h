@@ -1,0 +1,85 @@
+#pragma once
+// The folders of a finished search as the rows of a list with levels: a folder's row is followed by its
+// children's rows while it is expanded, each child one level deeper. The start is expanded at first, every
+// other folder collapsed; a header click sorts the children of every folder by that column, keeping the tree.
+#include "finder/FolderTree.h"
+#include "ui/TableModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace finder {
+
+// The columns, in their order: "Ordner", "Größe" (right-aligned), "Anteil" (right-aligned), "Dateien"
+// (right-aligned).
+inline constexpr int kFolderNameColumn = 0;
+inline constexpr int kFolderSizeColumn = 1;
+inline constexpr int kFolderShareColumn = 2;
+inline constexpr int kFolderFilesColumn = 3;
+
+// The tree's own order: every folder's children largest first, the arrow on the size column pointing down.
+inline constexpr ui::ColumnSort kFoldersLargestFirst{kFolderSizeColumn, true};
+
+// What a folder's caption starts with when it has children: shown ("▾ ") or not ("▸ ").
+inline constexpr wchar_t kExpandedGlyph[] = L"\u25BE ";
+inline constexpr wchar_t kCollapsedGlyph[] = L"\u25B8 ";
+
+// The part of the whole in percent with one decimal and the regional decimal separator, halves rounded up:
+// "12,5 %"; "0,0 %" of nothing.
+std::wstring ShareText(std::uint64_t part, std::uint64_t whole);
+
+// The rows: the caption (the glyph of a folder with children, then its name; the start: its whole path), the
+// subtree's size (FormatSize; a folder left out when taken adds " (ausgelassen)", one the search never reached
+// " (nicht erreicht)"), its share of the start's bytes and its subtree's files. It refers to the tree, which
+// must be finished and stay as it is.
+class FolderTable final : public ui::TableModel {
+public:
+    explicit FolderTable(const FolderTree& tree);
+
+    const std::vector<ui::TableColumn>& Columns() const override;
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    std::wstring CellText(int row, int column) const override;
+    ui::ColumnSort Sort() const override { return sort_; }
+    bool ClickColumn(int column) override;
+
+    int Level(int row) const override;
+    bool Expandable(int row) const override;
+    bool Expanded(int row) const override;
+    int ParentRow(int row) const override;
+    bool ExpandRow(int row, bool expand) override;
+
+    // Orders every folder's children by the column, stably from the tree's order: names in Windows' own order
+    // (fs::CompareDisplayText), sizes and shares by the bytes, files by their number. Any other column: the
+    // tree's order, no arrow.
+    void SortBy(ui::ColumnSort order);
+
+    // The folder a row shows; none for a row out of range.
+    std::optional<FolderIndex> FolderAt(int row) const;
+    // The row that shows the folder, -1 while a collapsed folder above hides it.
+    int RowOf(FolderIndex folder) const;
+    // Expands every folder above the folder, so that it is shown, and returns its row.
+    int ShowFolder(FolderIndex folder);
+
+private:
+    struct Row {
+        FolderIndex folder = kNoFolder;
+        int level = 0;
+    };
+    // The children of a folder in the current order.
+    std::pair<const FolderIndex*, const FolderIndex*> ChildrenOf(FolderIndex folder) const;
+    void TakeTreeOrder();
+    void ShowRows();
+    std::wstring SizeText(const FolderNode& node) const;
+
+    const FolderTree& tree_;
+    std::vector<FolderIndex> children_;     // grouped by parent
+    std::vector<std::uint32_t> childStart_; // folder f's children: children_[childStart_[f] .. childStart_[f + 1])
+    std::vector<bool> expanded_;            // by folder
+    std::vector<Row> rows_;
+    std::vector<std::uint32_t> nameRanks_; // by folder; ranked at the first sort by name
+    ui::ColumnSort sort_ = kFoldersLargestFirst;
+};
+
+} // namespace finder
