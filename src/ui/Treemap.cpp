@@ -80,8 +80,10 @@ private:
 
 void Treemap::Create(Container& parent, const Args& args) {
     RegisterTreemapClass(WindowProc);
+    // The window shows no text of its own: its text is its name for screen readers that read no annotations.
     CreateChild(parent, {.className = kClassName,
                          .style = WS_TABSTOP,
+                         .caption = args.accessibleName,
                          .bounds = args.at,
                          .anchors = args.anchors,
                          .tabOrder = args.tabOrder});
