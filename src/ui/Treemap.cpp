@@ -54,7 +54,8 @@ public:
     Canvas(std::uint32_t* pixels, SIZE size) : pixels_(pixels), width_(size.cx), height_(size.cy) {}
 
     void Fill(TreemapRect r, std::uint32_t colour) {
-        r = TreemapRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
+        r = TreemapRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
+                        std::min(r.bottom, height_)};
         if (r.Empty()) return;
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
@@ -244,8 +245,7 @@ void Treemap::SetAccessibleValue(std::wstring_view text) {
                                 services.put())))
         return;
     const std::wstring value(text);
-    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_VALUE,
-                             value.c_str());
+    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_VALUE, value.c_str());
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle_, OBJID_CLIENT, CHILDID_SELF);
 }
 

@@ -100,8 +100,8 @@ void LayOutChildren(std::span<const TreemapItem> items, std::span<const std::uin
     areas.clear();
     for (std::uint32_t child : children)
         areas.push_back(static_cast<double>(items[child].size) * scale);
-    Squarify(children, areas, Area{double(bounds.left), double(bounds.top), double(bounds.right), double(bounds.bottom)},
-             rects);
+    Squarify(children, areas,
+             Area{double(bounds.left), double(bounds.top), double(bounds.right), double(bounds.bottom)}, rects);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ double Area(const TreemapRect& r) {
 }
 
 bool Overlap(const TreemapRect& a, const TreemapRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 bool Inside(const TreemapRect& inner, const TreemapRect& outer) {
@@ -78,11 +79,7 @@ struct LayoutCase {
 const LayoutCase kLayoutCases[] = {
     {"OneItemFillsTheBounds", {{kTreemapNoParent, 7}}, {10, 20, 110, 70}, 2, {0}},
     // A folder of three files whose sizes add up to its own: the inside less the frame is shared 3 : 2 : 1.
-    {"ThreeFilesInAFolder",
-     {{kTreemapNoParent, 600}, {0, 300}, {0, 200}, {0, 100}},
-     {0, 0, 204, 104},
-     2,
-     {0, 1, 2, 3}},
+    {"ThreeFilesInAFolder", {{kTreemapNoParent, 600}, {0, 300}, {0, 200}, {0, 100}}, {0, 0, 204, 104}, 2, {0, 1, 2, 3}},
     // Zero sizes get no tile, wherever they stand.
     {"ZeroSizesShowNothing",
      {{kTreemapNoParent, 10}, {0, 0}, {0, 10}, {0, 0}, {kTreemapNoParent, 0}},
@@ -96,11 +93,7 @@ const LayoutCase kLayoutCases[] = {
      1,
      {0, 1}},
     // Children may come before their parents, and an item naming no item as its parent is not shown.
-    {"AnyOrderOfItems",
-     {{2, 30}, {2, 70}, {kTreemapNoParent, 100}, {99, 5}},
-     {0, 0, 300, 200},
-     1,
-     {2, 1, 0}},
+    {"AnyOrderOfItems", {{2, 30}, {2, 70}, {kTreemapNoParent, 100}, {99, 5}}, {0, 0, 300, 200}, 1, {2, 1, 0}},
     // Sizes near 2^64 add up in floating point: two halves of a parent of the largest size.
     {"SizesNearTwoToTheSixtyFour",
      {{kTreemapNoParent, kMax}, {0, kMax / 2 + 1}, {0, kMax / 2}, {kTreemapNoParent, kMax}},

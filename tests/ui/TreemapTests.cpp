@@ -55,8 +55,9 @@ std::vector<ui::TreemapItem> DriveItems() {
 class Treemap : public ::testing::Test {
 protected:
     void SetUp() override {
-        map.Create(form, {.at = {0, 0, 400, 300}, .anchors = ui::kAnchorAll, .accessibleName = L"Ordnergrößen",
-                          .tabOrder = 0});
+        map.Create(
+            form,
+            {.at = {0, 0, 400, 300}, .anchors = ui::kAnchorAll, .accessibleName = L"Ordnergrößen", .tabOrder = 0});
         map.SetItems(DriveItems());
         map.onHover = [this](int item) { events.push_back(L"hover " + std::to_wstring(item)); };
         map.onClick = [this](int item) { events.push_back(L"click " + std::to_wstring(item)); };
@@ -90,8 +91,8 @@ TEST_F(Treemap, MouseMessagesAtTileCentresReachTheirCallbacksWithTheDeepestTile)
     SendMessageW(map.Handle(), WM_LBUTTONUP, 0, At(CentreOf(4)));
     SendMessageW(map.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(CentreOf(4)));
     SendMessageW(map.Handle(), WM_LBUTTONUP, 0, At(CentreOf(4)));
-    EXPECT_EQ(events, (std::vector<std::wstring>{L"hover 4", L"hover 2", L"hover -1", L"click 3", L"click 4",
-                                                 L"open 4"}));
+    EXPECT_EQ(events,
+              (std::vector<std::wstring>{L"hover 4", L"hover 2", L"hover -1", L"click 3", L"click 4", L"open 4"}));
     EXPECT_EQ(map.ItemAt(CentreOf(2)), 2);
     EXPECT_EQ(map.ItemAt(POINT{0, 0}), 0);
     EXPECT_EQ(map.ItemAt(POINT{400, 0}), -1);
@@ -99,17 +100,17 @@ TEST_F(Treemap, MouseMessagesAtTileCentresReachTheirCallbacksWithTheDeepestTile)
 
 TEST_F(Treemap, ArrowKeysWalkTheTreeAndEnterOpensTheSelectedTile) {
     map.SetFocus();
-    Key(VK_RETURN); // nothing selected: nothing to open
-    EXPECT_TRUE(Key(VK_RIGHT));   // the largest tile at the top first
-    EXPECT_TRUE(Key(VK_DOWN));    // its largest child
-    EXPECT_TRUE(Key(VK_RIGHT));   // the next smaller sibling
+    Key(VK_RETURN);             // nothing selected: nothing to open
+    EXPECT_TRUE(Key(VK_RIGHT)); // the largest tile at the top first
+    EXPECT_TRUE(Key(VK_DOWN));  // its largest child
+    EXPECT_TRUE(Key(VK_RIGHT)); // the next smaller sibling
     EXPECT_TRUE(Key(VK_RIGHT));
     EXPECT_TRUE(Key(VK_RIGHT)); // none smaller: stays
     EXPECT_TRUE(Key(VK_LEFT));
     EXPECT_TRUE(Key(VK_UP));
     EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(events, (std::vector<std::wstring>{L"click 0", L"click 1", L"click 2", L"click 3", L"click 2",
-                                                 L"click 0", L"open 0"}));
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"click 0", L"click 1", L"click 2", L"click 3", L"click 2", L"click 0",
+                                                 L"open 0"}));
     EXPECT_EQ(SendMessageW(map.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
     EXPECT_TRUE(map.IsTabStop());
 }
@@ -126,9 +127,9 @@ TEST_F(Treemap, TheSelectedTileIsOutlinedInTheHighlightColour) {
     EXPECT_EQ(map.Selected(), 2);
     const Printed after(map.Handle());
     // Two pixels wide on every side, the inside as before.
-    for (POINT p : {POINT{tile.left, Centre(tile).y}, POINT{tile.left + 1, Centre(tile).y},
-                    POINT{tile.right - 1, Centre(tile).y}, POINT{Centre(tile).x, tile.top},
-                    POINT{Centre(tile).x, tile.bottom - 2}})
+    for (POINT p :
+         {POINT{tile.left, Centre(tile).y}, POINT{tile.left + 1, Centre(tile).y}, POINT{tile.right - 1, Centre(tile).y},
+          POINT{Centre(tile).x, tile.top}, POINT{Centre(tile).x, tile.bottom - 2}})
         EXPECT_EQ(after.At(p.x, p.y), highlight) << p.x << ", " << p.y;
     EXPECT_NE(after.At(Centre(tile).x, Centre(tile).y), highlight);
     const RECT other = map.ItemRect(3);
