@@ -18,4 +18,9 @@ MonitorArea MonitorAt(POINT point) {
     return area;
 }
 
+COLORREF SystemColour(int index) {
+    if (auto answer = CallHook<hook::SystemColour>(index)) return *answer;
+    return ::GetSysColor(index);
+}
+
 } // namespace win

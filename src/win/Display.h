@@ -1,5 +1,5 @@
 #pragma once
-// The monitors a window is placed on.
+// The monitors a window is placed on, and the system colours it is painted in.
 #include "win/Hook.h"
 
 #include <windows.h>
@@ -15,8 +15,13 @@ struct MonitorArea {
 };
 MonitorArea MonitorAt(POINT point);
 
+// A colour of the system palette (COLOR_WINDOW ...), as the user's colour scheme or high contrast sets it.
+COLORREF SystemColour(int index);
+
 namespace hook {
 struct MonitorAt : HookPoint<std::optional<MonitorArea>(POINT point)> {};
+// Another palette for this process alone (the real one belongs to every program of the session).
+struct SystemColour : HookPoint<std::optional<COLORREF>(int index)> {};
 } // namespace hook
 
 } // namespace win

@@ -82,6 +82,10 @@ struct MenuTraits : NullHandleTraits<HMENU> {
 template <typename Object> struct GdiObjectTraits : NullHandleTraits<Object> {
     static void Close(Object h) { ::DeleteObject(h); }
 };
+// A device context of its own (CreateCompatibleDC), as a back buffer paints in.
+struct MemoryDCTraits : NullHandleTraits<HDC> {
+    static void Close(Type h) { ::DeleteDC(h); }
+};
 // Movable memory (GlobalAlloc), as the clipboard takes it over.
 struct GlobalMemoryTraits : NullHandleTraits<HGLOBAL> {
     static void Close(Type h) { ::GlobalFree(h); }
@@ -100,6 +104,8 @@ using FindHandle = UniqueHandle<FindTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
+using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using MemoryDC = UniqueHandle<MemoryDCTraits>;
 using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using WindowMoves = UniqueHandle<WindowMovesTraits>;
 using ImageListHandle = UniqueHandle<ImageListTraits>;
@@ -119,6 +125,23 @@ public:
 
 private:
     HWND window_;
+    HDC dc_;
+};
+
+// The device context of a window's WM_PAINT (BeginPaint), ended (EndPaint) when it goes.
+class PaintDC {
+public:
+    explicit PaintDC(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+    ~PaintDC() { ::EndPaint(window_, &paint_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+
+    explicit operator bool() const { return dc_ != nullptr; }
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
     HDC dc_;
 };
 

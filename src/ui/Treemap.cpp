@@ -1,0 +1,292 @@
+#include "ui/Treemap.h"
+
+#include "ui/Application.h"
+#include "win/Com.h"
+#include "win/Display.h"
+
+#include <oleacc.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"OrdaxoTreemap";
+
+void RegisterTreemapClass(WNDPROC procedure) {
+    WNDCLASSEXW existing{sizeof existing};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &existing)) return;
+    WNDCLASSEXW windowClass{sizeof windowClass};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName; // no background brush: every paint covers the whole client area
+    RegisterClassExW(&windowClass);
+}
+
+// A system colour as a pixel of a 32-bit DIB (blue in the low byte, where a COLORREF has red).
+std::uint32_t Pixel(COLORREF colour) {
+    return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+}
+
+// Plain frames and flat fills rather than cushion shading: every pixel is one of the system colours, so the map
+// stays readable in high contrast, and a tile costs a few row fills. The fill alternates by level, so that a tile
+// shows how deep it lies even where the frames of many levels meet.
+struct Palette {
+    std::uint32_t levels[3];
+    std::uint32_t frame;
+    std::uint32_t selection;
+};
+
+Palette SystemPalette() {
+    return Palette{{Pixel(win::SystemColour(COLOR_WINDOW)), Pixel(win::SystemColour(COLOR_BTNFACE)),
+                    Pixel(win::SystemColour(COLOR_3DLIGHT))},
+                   Pixel(win::SystemColour(COLOR_3DSHADOW)),
+                   Pixel(win::SystemColour(COLOR_HIGHLIGHT))};
+}
+
+// Writes straight into the back buffer: one row fill per pixel row, no GDI call per tile.
+class Canvas {
+public:
+    Canvas(std::uint32_t* pixels, SIZE size) : pixels_(pixels), width_(size.cx), height_(size.cy) {}
+
+    void Fill(TreemapRect r, std::uint32_t colour) {
+        r = TreemapRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
+                        std::min(r.bottom, height_)};
+        if (r.Empty()) return;
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+            std::fill(row + r.left, row + r.right, colour);
+        }
+    }
+    // A frame of the given thickness along the inside of the rectangle.
+    void Frame(TreemapRect r, int thickness, std::uint32_t colour) {
+        if (r.Width() <= 2 * thickness || r.Height() <= 2 * thickness) return Fill(r, colour);
+        Fill({r.left, r.top, r.right, r.top + thickness}, colour);
+        Fill({r.left, r.bottom - thickness, r.right, r.bottom}, colour);
+        Fill({r.left, r.top + thickness, r.left + thickness, r.bottom - thickness}, colour);
+        Fill({r.right - thickness, r.top + thickness, r.right, r.bottom - thickness}, colour);
+    }
+
+private:
+    std::uint32_t* pixels_;
+    int width_;
+    int height_;
+};
+
+} // namespace
+
+void Treemap::Create(Container& parent, const Args& args) {
+    RegisterTreemapClass(WindowProc);
+    // The window shows no text of its own: its text is its name for screen readers that read no annotations.
+    CreateChild(parent, {.className = kClassName,
+                         .style = WS_TABSTOP,
+                         .caption = args.accessibleName,
+                         .bounds = args.at,
+                         .anchors = args.anchors,
+                         .tabOrder = args.tabOrder});
+    SetAccessibleName(args.accessibleName);
+}
+
+LRESULT CALLBACK Treemap::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Messages of the window's creation come before the wrapper knows its window: the default answers them.
+    auto* self = static_cast<Treemap*>(Control::FromHandle(window));
+    LRESULT result = 0;
+    if (self && self->HandleMessage(message, wParam, lParam, result)) return result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool Treemap::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_ERASEBKGND:
+        result = 1; // the paint covers everything; erasing first would flicker
+        return true;
+    case WM_PAINT: {
+        const win::PaintDC paint(handle_);
+        if (paint) PaintTo(paint.get());
+        return true;
+    }
+    case WM_PRINTCLIENT:
+        PaintTo(reinterpret_cast<HDC>(wParam));
+        return true;
+    case WM_SIZE:
+        LayOut(false);
+        return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SYSCOLORCHANGE:
+        InvalidateRect(handle_, nullptr, FALSE);
+        return false;
+    case WM_GETDLGCODE:
+        result = DLGC_WANTARROWS;
+        return true;
+    case WM_MOUSEMOVE:
+        MouseMoved(at);
+        return true;
+    case WM_MOUSELEAVE:
+        trackingLeave_ = false;
+        MouseMoved(POINT{-1, -1});
+        return true;
+    case WM_LBUTTONDOWN:
+        ::SetFocus(handle_);
+        if (int item = ItemAt(at); item >= 0) Choose(item);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        if (int item = ItemAt(at); item >= 0) {
+            SetSelected(item);
+            if (onDoubleClick) Guarded([&] { onDoubleClick(item); });
+        }
+        return true;
+    }
+    return false;
+}
+
+void Treemap::MouseMoved(POINT client) {
+    if (client.x >= 0 && !trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    const int item = ItemAt(client);
+    if (item == hovered_) return;
+    hovered_ = item;
+    if (onHover) Guarded([&] { onHover(item); });
+}
+
+void Treemap::Choose(int item) {
+    SetSelected(item);
+    if (onClick) Guarded([&] { onClick(item); });
+}
+
+bool Treemap::HandleKey(WPARAM key) {
+    switch (key) {
+    case VK_RETURN:
+        if (selected_ < 0 || !onDoubleClick) return false;
+        onDoubleClick(selected_);
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (int item = Step(key); item >= 0 && item != selected_) Choose(item);
+        return true;
+    }
+    return false;
+}
+
+// The tile an arrow key goes to: Up to the parent, Down to the largest child, Left and Right to the next larger
+// and smaller sibling; with nothing selected, the largest tile at the top. -1 when there is none.
+int Treemap::Step(WPARAM key) const {
+    auto shown = [this](std::uint32_t item) { return !layout_.rects[item].Empty(); };
+    auto firstShown = [&](std::span<const std::uint32_t> items) {
+        auto found = std::find_if(items.begin(), items.end(), shown);
+        return found == items.end() ? -1 : static_cast<int>(*found);
+    };
+    if (selected_ < 0 || !shown(static_cast<std::uint32_t>(selected_))) return firstShown(layout_.Roots());
+    const auto item = static_cast<std::uint32_t>(selected_);
+    const std::uint32_t parent = items_[item].parent;
+    if (key == VK_UP) return parent < items_.size() ? static_cast<int>(parent) : -1;
+    if (key == VK_DOWN) return firstShown(layout_.ChildrenOf(item));
+    const auto siblings = parent < items_.size() ? layout_.ChildrenOf(parent) : layout_.Roots();
+    const auto at = std::find(siblings.begin(), siblings.end(), item) - siblings.begin();
+    if (key == VK_LEFT) return at > 0 ? static_cast<int>(siblings[static_cast<size_t>(at - 1)]) : -1;
+    return firstShown(siblings.subspan(static_cast<size_t>(at + 1)));
+}
+
+void Treemap::SetItems(std::vector<TreemapItem> items) {
+    items_ = std::move(items);
+    selected_ = -1;
+    hovered_ = -1;
+    LayOut(true);
+}
+
+void Treemap::AfterLayout() {
+    LayOut(false); // a new DPI changes the frames' width
+}
+
+void Treemap::LayOut(bool always) {
+    if (!handle_) return;
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const SIZE size{client.right, client.bottom};
+    const int frame = Scale(2);
+    if (!always && size.cx == laidSize_.cx && size.cy == laidSize_.cy && frame == laidFrame_) return;
+    layout_ = LayOutTreemap(items_, TreemapRect{0, 0, size.cx, size.cy}, frame);
+    laidSize_ = size;
+    laidFrame_ = frame;
+    InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void Treemap::SetSelected(int item) {
+    if (item < 0 || static_cast<size_t>(item) >= items_.size()) item = -1;
+    if (item == selected_) return;
+    selected_ = item;
+    InvalidateRect(handle_, nullptr, FALSE);
+}
+
+int Treemap::ItemAt(POINT client) const {
+    return layout_.ItemAt(client.x, client.y);
+}
+
+RECT Treemap::ItemRect(int item) const {
+    if (item < 0 || static_cast<size_t>(item) >= layout_.rects.size()) return RECT{};
+    const TreemapRect r = layout_.rects[static_cast<size_t>(item)];
+    return r.Empty() ? RECT{} : RECT{r.left, r.top, r.right, r.bottom};
+}
+
+void Treemap::SetAccessibleValue(std::wstring_view text) {
+    if (!handle_) return;
+    // An annotation of the window's standard accessible object, as its name is.
+    win::ComPtr<IAccPropServices> services;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                services.put())))
+        return;
+    const std::wstring value(text);
+    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_VALUE, value.c_str());
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Treemap::PaintTo(HDC dc) {
+    RECT client{};
+    GetClientRect(handle_, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    Render();
+    if (pixels_) BitBlt(dc, 0, 0, client.right, client.bottom, bufferDC_.get(), 0, 0, SRCCOPY);
+}
+
+void Treemap::Render() {
+    LayOut(false);
+    if (laidSize_.cx != bufferSize_.cx || laidSize_.cy != bufferSize_.cy || !pixels_) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), laidSize_.cx, -laidSize_.cy, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        win::BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bufferDC_) bufferDC_ = win::MemoryDC(CreateCompatibleDC(nullptr));
+        if (!bitmap || !bufferDC_) return;
+        SelectObject(bufferDC_.get(), bitmap.get()); // the old buffer is no longer selected and can go
+        bitmap_ = std::move(bitmap);
+        pixels_ = static_cast<std::uint32_t*>(bits);
+        bufferSize_ = laidSize_;
+    }
+    GdiFlush(); // the last focus rectangle is drawn before the pixels are written over
+    const Palette palette = SystemPalette();
+    Canvas canvas(pixels_, bufferSize_);
+    canvas.Fill({0, 0, bufferSize_.cx, bufferSize_.cy}, palette.levels[0]);
+    const int line = std::max(1, Scale(1));
+    for (const TreemapTile& tile : layout_.tiles) {
+        const TreemapRect r = layout_.rects[tile.item];
+        canvas.Fill(r, palette.levels[tile.depth % 3]);
+        canvas.Frame(r, line, palette.frame);
+    }
+    if (selected_ >= 0 && !layout_.rects[static_cast<size_t>(selected_)].Empty())
+        canvas.Frame(layout_.rects[static_cast<size_t>(selected_)], Scale(2), palette.selection);
+    if (HoldsFocus()) {
+        RECT focus{0, 0, bufferSize_.cx, bufferSize_.cy};
+        DrawFocusRect(bufferDC_.get(), &focus);
+    }
+}
+
+} // namespace ui

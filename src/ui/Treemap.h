@@ -1,0 +1,79 @@
+#pragma once
+// A treemap control (a window class of its own): the items of a ui::TreemapLayout as nested tiles, each level in a
+// frame inside its parent's, painted through a back buffer in the system's colours. The owner gives it the items
+// and learns, by index into those items, which tile the mouse is over, which one was clicked or opened; it keeps
+// the texts (a tile's path and size) itself and hands the selected one to screen readers (SetAccessibleValue).
+//
+//     map.Create(form, {.at = {8, 300, 584, 240}, .anchors = ui::kAnchorAll, .accessibleName = L"Ordnergrößen",
+//                       .tabOrder = 3});
+//     map.onClick = [&](int item) { ShowStatus(item); map.SetAccessibleValue(PathAndSize(item)); };
+//     map.SetItems(std::move(items)); // one per folder, large file and "other files" tile, each naming its parent
+#include "ui/Control.h"
+#include "ui/TreemapLayout.h"
+#include "win/Handles.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class Treemap : public Control {
+public:
+    struct Args {
+        Bounds at;
+        unsigned anchors = kAnchorDefault;
+        std::wstring_view accessibleName;
+        int tabOrder = -1;
+    };
+    // The mouse came onto another tile (-1: onto no tile, or it left the control).
+    std::function<void(int item)> onHover;
+    // The user chose a tile, by a click or an arrow key; it is selected already.
+    std::function<void(int item)> onClick;
+    // A double-click on a tile, or Enter on the selected one.
+    std::function<void(int item)> onDoubleClick;
+
+    void Create(Container& parent, const Args& args);
+    // New items (see TreemapItem), laid out and painted; no tile selected.
+    void SetItems(std::vector<TreemapItem> items);
+    const std::vector<TreemapItem>& Items() const { return items_; }
+    // Outlines the item's tile (-1 or an item not shown: none).
+    void SetSelected(int item);
+    int Selected() const { return selected_; }
+    // The item of the deepest tile at a point of the client area, -1 when none.
+    int ItemAt(POINT client) const;
+    // The item's tile in client pixels; empty when it is not shown.
+    RECT ItemRect(int item) const;
+    // The text a screen reader reads as the control's value: the owner's words for the selected tile.
+    void SetAccessibleValue(std::wstring_view text);
+    // Paints the whole client area into a device context, exactly as on the screen.
+    void PaintTo(HDC dc);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool HandleKey(WPARAM key) override;
+    void AfterLayout() override;
+    // Lays the items out again when the client size or the frame width (the DPI) has changed.
+    void LayOut(bool always);
+    void Render();
+    void MouseMoved(POINT client);
+    void Choose(int item);
+    int Step(WPARAM key) const;
+
+    std::vector<TreemapItem> items_;
+    TreemapLayout layout_;
+    SIZE laidSize_{};
+    int laidFrame_ = -1;
+    int selected_ = -1;
+    int hovered_ = -1;
+    bool trackingLeave_ = false;
+    // The back buffer: a top-down 32-bit DIB of the client size, written pixel by pixel.
+    win::BitmapHandle bitmap_;
+    win::MemoryDC bufferDC_;
+    std::uint32_t* pixels_ = nullptr;
+    SIZE bufferSize_{};
+};
+
+} // namespace ui
