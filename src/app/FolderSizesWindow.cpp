@@ -16,10 +16,6 @@ constexpr int kClientHeight = 540;
 
 } // namespace
 
-void TreemapPlaceholder::Create(ui::Container& parent, const ui::Bounds& at, unsigned anchors) {
-    CreateChild(parent, {.className = L"STATIC", .style = SS_ETCHEDFRAME, .bounds = at, .anchors = anchors});
-}
-
 std::wstring FolderSizesStatus(const finder::FolderTree& tree) {
     if (tree.Empty()) return L"Ordner: 0";
     const finder::FolderNode& start = tree.Folder(0);
@@ -28,13 +24,13 @@ std::wstring FolderSizesStatus(const finder::FolderTree& tree) {
 }
 
 FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree, std::wstring& exportFolder)
-    : owner_(owner), tree_(tree), exportFolder_(exportFolder), table_(tree) {
+    : owner_(owner), tree_(tree), exportFolder_(exportFolder), table_(tree), map_(tree) {
     CreateForm({.className = L"TFolderSizesWindow",
                 .caption = L"Ordnergrößen – " + (tree_.Empty() ? std::wstring() : std::wstring(tree_.NameOf(0))),
                 .clientSize = SIZE{kClientWidth, kClientHeight},
                 .minimumSize = SIZE{520, 420},
                 .owner = owner});
-    Folders.Create(*this, {.at = {8, 8, kClientWidth - 16, 300},
+    Folders.Create(*this, {.at = {8, 8, kClientWidth - 16, 240},
                            .anchors = ui::kAnchorLeft | ui::kAnchorTop | ui::kAnchorRight,
                            .virtualRows = true,
                            .treeRows = true,
@@ -43,10 +39,18 @@ FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree,
     Folders.SetModel(table_);
     Folders.onColumnClick = [this](int column) { ColumnClick(column); };
     Folders.onChange = [this] { SelectionChanged(); };
-    TreemapArea.Create(*this, {8, 316, kClientWidth - 16, 174}, ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom);
+    // The map takes what the window grows by: its tiles gain the most from room.
+    Map.Create(*this, {.at = {8, 256, kClientWidth - 16, 234},
+                       .anchors = ui::kAnchorAll,
+                       .accessibleName = L"Ordnergrößen als Kacheln",
+                       .tabOrder = 1});
+    Map.onHover = [this](int item) { TileHovered(item); };
+    Map.onClick = [this](int item) { TileChosen(item); };
+    Map.onDoubleClick = [this](int item) { TileOpened(item); };
+    Map.SetItems(map_.Items());
     Status.Create(
         *this,
-        {.at = {8, 506, 560, 18}, .anchors = ui::kAnchorLeft | ui::kAnchorBottom, .caption = FolderSizesStatus(tree_)});
+        {.at = {8, 506, 556, 18}, .anchors = ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom, .caption = FolderSizesStatus(tree_)});
     SaveButton.Create(*this, {.at = {kClientWidth - 188, 500, 180, 28},
                               .anchors = ui::kAnchorRight | ui::kAnchorBottom,
                               .caption = L"Ordnerliste speichern …",
@@ -65,7 +69,28 @@ void FolderSizesWindow::ColumnClick(int column) {
 }
 
 void FolderSizesWindow::SelectionChanged() {
-    // The treemap, once it is here, shows the selected folder (SelectedFolder).
+    const std::optional<finder::FolderIndex> folder = SelectedFolder();
+    if (!folder) return;
+    if (map_.FolderOf(Map.Selected()) != *folder) Map.SetSelected(map_.ItemOfFolder(*folder));
+    Map.SetAccessibleValue(map_.Description(Map.Selected()));
+}
+
+void FolderSizesWindow::TileHovered(int item) {
+    Status.SetCaption(item < 0 ? FolderSizesStatus(tree_) : map_.Description(item));
+}
+
+void FolderSizesWindow::TileChosen(int item) {
+    const finder::FolderIndex folder = map_.FolderOf(item);
+    if (folder == finder::kNoFolder) return;
+    ShowFolder(folder);
+    Map.SetAccessibleValue(map_.Description(item));
+}
+
+void FolderSizesWindow::TileOpened(int item) {
+    const std::wstring path = map_.HitPath(item);
+    if (path.empty()) return;
+    const std::wstring failure = finder::OpenFolderFailureMessage(finder::OpenHitFolder(Handle(), path));
+    if (!failure.empty()) ui::ShowMessage(failure);
 }
 
 void FolderSizesWindow::ShowFolder(finder::FolderIndex folder) {

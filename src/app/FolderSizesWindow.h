@@ -1,22 +1,18 @@
 #pragma once
 // The modal window of the last search's folder sizes: the folders as a list with levels (largest first, the
-// start expanded), the area of the treemap below it, a status line and the button that saves the folder list
+// start expanded), the same tree as a treemap below it, a status line and the button that saves the folder list
 // as CSV. Resizable, closed by Esc or its close button. It reads no file: everything comes from the tree.
+#include "finder/FolderMap.h"
 #include "finder/FolderTable.h"
 #include "finder/FolderTree.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/Treemap.h"
 #include "win/Hook.h"
 
 #include <string>
 
 namespace app {
-
-// The place the treemap takes below the list: an empty frame until the treemap control goes there.
-class TreemapPlaceholder : public ui::Control {
-public:
-    void Create(ui::Container& parent, const ui::Bounds& at, unsigned anchors);
-};
 
 class FolderSizesWindow : public ui::Form {
 public:
@@ -25,7 +21,7 @@ public:
     FolderSizesWindow(HWND owner, const finder::FolderTree& tree, std::wstring& exportFolder);
 
     ui::ListView Folders;
-    TreemapPlaceholder TreemapArea;
+    ui::Treemap Map;
     ui::Label Status;
     ui::Button SaveButton;
 
@@ -46,13 +42,20 @@ protected:
 
 private:
     void ColumnClick(int column);
-    // The selected row changed (where the treemap follows the list's selection).
+    // The selected row changed: the treemap outlines the folder's tile (or keeps a file's tile of that folder).
     void SelectionChanged();
+    // The mouse over a tile names it in the status line; off the tiles the line shows the totals again.
+    void TileHovered(int item);
+    // A click on a tile (or an arrow key in the map) selects its folder in the list.
+    void TileChosen(int item);
+    // A double-click on a hit's tile opens its folder, as "Speicherort im Explorer öffnen" does.
+    void TileOpened(int item);
     bool TranslateModal(MSG& message);
     HWND owner_;
     const finder::FolderTree& tree_;
     std::wstring& exportFolder_;
     finder::FolderTable table_;
+    finder::FolderMap map_;
 };
 
 // The status line: "Ordner: N | Größe: … | Dateien: N" of the start's subtree.

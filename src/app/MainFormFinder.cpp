@@ -84,16 +84,8 @@ void TForm1::OpenFolderClick() {
         ui::ShowMessage(L"Bitte zuerst eine Datei auswählen.");
         return;
     }
-    switch (finder::OpenHitFolder(Handle(), path)) {
-    case finder::OpenFolderOutcome::Unsafe:
-        ui::ShowMessage(L"Ordner nicht mehr sicher erreichbar.");
-        break;
-    case finder::OpenFolderOutcome::ShellFailed:
-        ui::ShowMessage(L"Ordner konnte nicht geöffnet werden.");
-        break;
-    case finder::OpenFolderOutcome::Opened:
-        break;
-    }
+    const std::wstring failure = finder::OpenFolderFailureMessage(finder::OpenHitFolder(Handle(), path));
+    if (!failure.empty()) ui::ShowMessage(failure);
 }
 
 void TForm1::ShowFolderSizes() {

@@ -24,4 +24,16 @@ OpenFolderOutcome OpenHitFolder(HWND owner, const std::wstring& fullPath) {
     return OpenFolderOutcome::Opened;
 }
 
+std::wstring OpenFolderFailureMessage(OpenFolderOutcome outcome) {
+    switch (outcome) {
+    case OpenFolderOutcome::Unsafe:
+        return L"Ordner nicht mehr sicher erreichbar.";
+    case OpenFolderOutcome::ShellFailed:
+        return L"Ordner konnte nicht geöffnet werden.";
+    case OpenFolderOutcome::Opened:
+        break;
+    }
+    return {};
+}
+
 } // namespace finder

@@ -15,4 +15,7 @@ enum class OpenFolderOutcome { Opened, Unsafe, ShellFailed };
 // Hands the hit's folder to the shell's "open" action with owner as the owning window; nothing else.
 OpenFolderOutcome OpenHitFolder(HWND owner, const std::wstring& fullPath);
 
+// What the user is told when the folder did not open; empty when it did.
+std::wstring OpenFolderFailureMessage(OpenFolderOutcome outcome);
+
 } // namespace finder
