@@ -166,7 +166,8 @@ public:
     int AddRow();
     // Stored rows: writes the row's cells again from the model.
     void UpdateRow(int row);
-    // Virtual rows: every row drawn afresh (after the data behind them changed order).
+    // Every row drawn afresh (after the data behind virtual rows changed order, or the whole their bars are
+    // shares of changed).
     void RedrawRows();
     // A click on the column's header as the model takes it: the arrow and the rows then show its new order
     // (nothing changes for a column it does not sort by).
@@ -209,7 +210,14 @@ private:
     void InsertColumns(const std::vector<TableColumn>& columns);
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
-    void DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const;
+    bool RedrawsFirstColumn() const;
+    // The model's bar for the cell being drawn; negative: none.
+    double BarShareOf(const NMLVCUSTOMDRAW& draw) const;
+    // The list's own colour (LVM_GETTEXTCOLOR, ...), the system's where it has none.
+    COLORREF ListColour(UINT message, int system) const;
+    RECT CellBounds(int row, int column, const RECT& rowBounds) const;
+    // The cell's background, its bar when the share is not negative, and its text.
+    void DrawCell(const NMLVCUSTOMDRAW& draw, double share) const;
     void FillInfoTip(NMLVGETINFOTIPW& tip) const;
     std::vector<TableColumn> columns_;
     TableModel* model_ = nullptr;

@@ -41,6 +41,11 @@ public:
     // A click on the column's header: true when the rows took a new order. Rows with one order of their own
     // keep it.
     virtual bool ClickColumn(int /*column*/) { return false; }
+    // Whether any cell shows a bar behind its text; a list of a model without bars draws as the control does.
+    virtual bool HasBars() const { return false; }
+    // The length of the bar behind a cell's text, as a share of the cell's width from 0 to 1, in the rows'
+    // current order; negative: no bar.
+    virtual double BarShare(int /*row*/, int /*column*/) const { return -1; }
 };
 
 } // namespace ui
