@@ -629,14 +629,14 @@ void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
     const bool selected =
         (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
         HoldsFocus();
-    const BarPalette palette{
-        .row = selected ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)}
-                        : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-                                     ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)},
-        .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-        .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
-        .highlight = GetSysColor(COLOR_HIGHLIGHT),
-        .selected = selected};
+    const BarPalette palette{.row = selected
+                                        ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)}
+                                        : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+                                                     ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)},
+                             .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+                             .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
+                             .highlight = GetSysColor(COLOR_HIGHLIGHT),
+                             .selected = selected};
     HDC dc = draw.nmcd.hdc;
     // The cells after this one are drawn with the colours and the mode the control set.
     const int saved = SaveDC(dc);
@@ -652,7 +652,8 @@ void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
     inner.left += Scale(6);
     inner.right -= Scale(6);
     const std::wstring text = Cell(row, column);
-    const UINT alignment = columns_.size() > static_cast<size_t>(column) && columns_[column].rightAligned ? DT_RIGHT : DT_LEFT;
+    const UINT alignment =
+        columns_.size() > static_cast<size_t>(column) && columns_[column].rightAligned ? DT_RIGHT : DT_LEFT;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RestoreDC(dc, saved);

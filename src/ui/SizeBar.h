@@ -25,9 +25,11 @@ struct BarPalette {
 };
 
 // The bar's colour: on a plain row the background tinted towards the highlight, on a selected row the
-// highlight moved away from its text (darker under light text, lighter under dark text). Either is pulled back
-// towards the background until the text on the bar is as readable as on the row (contrast 4.5 : 1, or the row's
-// own where that is less), so it holds in high-contrast schemes too.
+// highlight moved away from its text (darker under light text, lighter under dark text); where that tint is
+// hard to see against the row (a highlight about as light as the window), towards the other of the window's
+// colours. Each tint is pulled back towards the background, down to a tenth, until the text on the bar is as
+// readable as the guidelines ask (contrast 4.5 : 1) or as on the row where that is less, so that it holds in
+// high-contrast schemes too.
 COLORREF BarColour(const BarPalette& palette);
 
 // a mixed with b: 0 gives a, 1 gives b.

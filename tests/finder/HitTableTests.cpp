@@ -176,8 +176,9 @@ TEST_P(HitShares, EveryRowShowsItsHitsShareOfTheLargestInEveryOrder) {
     finder::HitTable table(hits);
     table.Show();
     EXPECT_TRUE(table.HasBars());
-    for (const ui::ColumnSort order : {ui::ColumnSort{finder::kSizeColumn, false}, ui::ColumnSort{finder::kNameColumn, true},
-                                       ui::ColumnSort{}, finder::kNewSearchOrder}) {
+    for (const ui::ColumnSort order :
+         {ui::ColumnSort{finder::kSizeColumn, false}, ui::ColumnSort{finder::kNameColumn, true}, ui::ColumnSort{},
+          finder::kNewSearchOrder}) {
         table.SortBy(order);
         for (int row = 0; row < table.RowCount(); ++row) {
             const size_t hit = *table.HitIndex(row);

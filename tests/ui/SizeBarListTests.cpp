@@ -3,6 +3,7 @@
 // and stored rows (the categories), and in the right-aligned first column of a list with virtual rows (the hits).
 #include "TestForm.h"
 #include "support/CaseName.h"
+#include "support/ListPainting.h"
 
 #include "ui/Controls.h"
 #include "ui/SizeBar.h"
@@ -10,7 +11,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,51 +61,6 @@ private:
     std::vector<ui::TableColumn> columns_;
 };
 
-// The list's client area as it paints it.
-class Painting {
-public:
-    explicit Painting(const ui::ListView& list) {
-        GetClientRect(list.Handle(), &client_);
-        HDC screen = GetDC(list.Handle());
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
-        ReleaseDC(list.Handle(), screen);
-        old_ = SelectObject(dc_, bitmap_);
-        SendMessageW(list.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
-    }
-    ~Painting() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Painting(const Painting&) = delete;
-    Painting& operator=(const Painting&) = delete;
-
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-    // How many pixels of the rectangle have the colour.
-    int Count(const RECT& area, COLORREF colour) const {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (At(x, y) == colour) ++count;
-        return count;
-    }
-    // The columns of the rectangle from its left edge to the rightmost pixel of the colour (0: none).
-    int Extent(const RECT& area, COLORREF colour) const {
-        int extent = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (At(x, y) == colour) extent = std::max(extent, static_cast<int>(x - area.left + 1));
-        return extent;
-    }
-
-private:
-    RECT client_{};
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
 class SizeBarList : public ::testing::TestWithParam<Layout> {
 protected:
     void SetUp() override {
@@ -132,19 +87,8 @@ protected:
         return cell;
     }
     static COLORREF System(int index) { return GetSysColor(index); }
-    static COLORREF PlainBar() {
-        return ui::BarColour({.row = {System(COLOR_WINDOW), System(COLOR_WINDOWTEXT)},
-                              .window = System(COLOR_WINDOW),
-                              .windowText = System(COLOR_WINDOWTEXT),
-                              .highlight = System(COLOR_HIGHLIGHT)});
-    }
-    static COLORREF SelectedBar() {
-        return ui::BarColour({.row = {System(COLOR_HIGHLIGHT), System(COLOR_HIGHLIGHTTEXT)},
-                              .window = System(COLOR_WINDOW),
-                              .windowText = System(COLOR_WINDOWTEXT),
-                              .highlight = System(COLOR_HIGHLIGHT),
-                              .selected = true});
-    }
+    static COLORREF PlainBar() { return fixture::BarColourOf(false); }
+    static COLORREF SelectedBar() { return fixture::BarColourOf(true); }
     std::vector<std::wstring> Texts(int row) const {
         std::vector<std::wstring> texts;
         for (int column = 0; column < 3; ++column) {
@@ -153,8 +97,8 @@ protected:
             item.iSubItem = column;
             item.pszText = text.data();
             item.cchTextMax = 256;
-            text.resize(static_cast<size_t>(
-                SendMessageW(list.Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item))));
+            text.resize(static_cast<size_t>(SendMessageW(list.Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                                         reinterpret_cast<LPARAM>(&item))));
             texts.push_back(text);
         }
         return texts;
@@ -169,7 +113,7 @@ protected:
 
 TEST_P(SizeBarList, BarLengthFollowsTheRowsShareAndRowsWithoutOneShowNone) {
     Show({1.0, 0.5, 0.25, 0.0, -1.0});
-    const Painting painting(list);
+    const fixture::ListPainting painting(list);
     const COLORREF bar = PlainBar();
     ASSERT_NE(bar, System(COLOR_WINDOW));
     std::vector<int> lengths;
@@ -194,7 +138,7 @@ TEST_P(SizeBarList, BarLengthFollowsTheRowsShareAndRowsWithoutOneShowNone) {
 TEST_P(SizeBarList, RowsReadThroughTheControlKeepTheirTexts) {
     Show({1.0, 0.5});
     const int column = GetParam().barColumn;
-    const Painting painting(list); // drawn once with its bars
+    const fixture::ListPainting painting(list); // drawn once with its bars
     EXPECT_EQ(Texts(0)[static_cast<size_t>(column)], L"1,00 MB");
     EXPECT_EQ(Texts(1)[static_cast<size_t>(column)], L"2,00 MB");
     for (int row = 0; row < 2; ++row)
@@ -205,17 +149,17 @@ TEST_P(SizeBarList, RowsReadThroughTheControlKeepTheirTexts) {
 TEST_P(SizeBarList, SelectedRowShowsItsTextAndBarFocusedOrNot) {
     Show({0.5, 0.5});
     list.SetSelectedIndex(0);
-    const int plain = Painting(list).Extent(CellOf(1), PlainBar());
+    const int plain = fixture::ListPainting(list).Extent(CellOf(1), PlainBar());
     ASSERT_GT(plain, 0);
     // Not focused: the list shows no highlight, the selected row draws as the others.
     {
-        const Painting painting(list);
+        const fixture::ListPainting painting(list);
         EXPECT_NEAR(painting.Extent(CellOf(0), PlainBar()), plain, 1);
         EXPECT_GT(painting.Count(CellOf(0), System(COLOR_WINDOWTEXT)), 10);
     }
     list.SetFocus();
     ASSERT_TRUE(list.HoldsFocus());
-    const Painting painting(list);
+    const fixture::ListPainting painting(list);
     const COLORREF bar = SelectedBar();
     ASSERT_NE(bar, System(COLOR_HIGHLIGHT));
     EXPECT_NEAR(painting.Extent(CellOf(0), bar), plain, 1);
@@ -233,7 +177,7 @@ TEST_P(SizeBarList, SelectedRowShowsItsTextAndBarFocusedOrNot) {
 TEST_P(SizeBarList, ListOfAModelWithoutBarsDrawsNone) {
     model.bars = false;
     Show({1.0, 0.5});
-    const Painting painting(list);
+    const fixture::ListPainting painting(list);
     EXPECT_EQ(model.asked, 0);
     EXPECT_EQ(painting.Count(CellOf(0), PlainBar()), 0);
     EXPECT_EQ(painting.Count(CellOf(1), PlainBar()), 0);

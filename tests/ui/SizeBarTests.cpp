@@ -53,6 +53,8 @@ const Scheme kSchemes[] = {
     {"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0), RGB(55, 0, 110), RGB(255, 255, 255)},
     {"HighContrast1", RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 128, 0), RGB(255, 255, 255)},
     {"HighContrast2", RGB(0, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)},
+    // Grey text on a grey window under a dark highlight: a full tint would leave the text hard to read.
+    {"DimTextOnGreyWindow", RGB(230, 230, 230), RGB(80, 80, 80), RGB(0, 0, 128), RGB(255, 255, 255)},
     // A highlight as light as the window, its text dark.
     {"LightHighlight", RGB(255, 255, 255), RGB(0, 0, 0), RGB(204, 232, 255), RGB(0, 0, 0)},
 };
@@ -78,7 +80,7 @@ TEST_P(BarColours, BarStandsOutAndKeepsTheTextReadable) {
         SCOPED_TRACE(selected ? "selected" : "plain");
         EXPECT_NE(bar, palette.row.background);
         EXPECT_NE(bar, palette.row.text);
-        EXPECT_GT(ui::Contrast(bar, palette.row.background), 1.1);
+        EXPECT_GE(ui::Contrast(bar, palette.row.background), 1.2);
         EXPECT_GE(ui::Contrast(bar, palette.row.text),
                   std::min(4.5, ui::Contrast(palette.row.background, palette.row.text)) - 0.01);
     }
