@@ -2,6 +2,8 @@
 
 #include "fs/FormatSize.h"
 
+#include <cstdint>
+
 namespace analysis {
 
 namespace {
@@ -36,6 +38,18 @@ std::wstring CategoryTable::CellText(int row, int column) const {
                                                                        : kNotYetAnalysed;
     }
     return {};
+}
+
+double CategoryTable::BarShare(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column != static_cast<int>(CategoryColumn::Size)) return -1;
+    const records::CleanupCategory& category = categories_[static_cast<size_t>(row)];
+    if (!category.Analysed) return -1;
+    // The analysis's total as its status line counts it: every analysed record's bytes.
+    std::uint64_t total = 0;
+    for (const records::CleanupCategory& each : categories_)
+        if (each.Analysed) total += each.TotalBytes;
+    if (total == 0) return -1;
+    return static_cast<double>(category.TotalBytes) / static_cast<double>(total);
 }
 
 void CategoryTable::SetStatus(int row, const std::wstring& status) {

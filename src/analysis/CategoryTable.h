@@ -19,6 +19,10 @@ public:
     const std::vector<ui::TableColumn>& Columns() const override;
     int RowCount() const override { return static_cast<int>(categories_.size()); }
     std::wstring CellText(int row, int column) const override;
+    // The size column's bars: an analysed row's bytes as a share of all analysed rows' bytes (none while
+    // those are 0, and none for a row not yet analysed).
+    bool HasBars() const override { return true; }
+    double BarShare(int row, int column) const override;
 
     // The status word of the row's analysis ("Analysiert", "Abgebrochen", ...), shown once the record is analysed.
     void SetStatus(int row, const std::wstring& status);

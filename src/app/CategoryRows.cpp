@@ -25,6 +25,8 @@ void CategoryRows::AddRow() {
 void CategoryRows::ShowAnalysed(int row, const std::wstring& status) {
     table_.SetStatus(row, status);
     list_.UpdateRow(row);
+    // The rows' bars are shares of the analysis's total, which this row has just grown.
+    list_.RedrawRows();
 }
 
 const records::CleanupCategory* CategoryRows::AnalysedRecord(int row) const {

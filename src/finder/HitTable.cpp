@@ -2,6 +2,8 @@
 
 #include "fs/FormatSize.h"
 
+#include <algorithm>
+
 namespace finder {
 
 namespace {
@@ -14,6 +16,13 @@ bool IsColumn(int column) {
     return column >= 0 && static_cast<size_t>(column) < kColumns.size();
 }
 
+std::uint64_t LargestSize(const std::vector<LargeFileHit>& hits) {
+    std::uint64_t largest = 0;
+    for (const LargeFileHit& hit : hits)
+        largest = std::max(largest, hit.Size);
+    return largest;
+}
+
 } // namespace
 
 ui::ColumnSort ClickHitColumn(ui::ColumnSort current, int column) {
@@ -22,11 +31,14 @@ ui::ColumnSort ClickHitColumn(ui::ColumnSort current, int column) {
 
 HitTable::HitTable(const std::vector<LargeFileHit>& hits) : hits_(hits) {
     order_.Reset(hits_.size());
+    largest_ = LargestSize(hits_);
 }
 
 void HitTable::Show() {
     order_.Reset(hits_.size());
     sort_ = kNewSearchOrder;
+    // Once here rather than at every bar: the hits do not change until the next Show.
+    largest_ = LargestSize(hits_);
 }
 
 const std::vector<ui::TableColumn>& HitTable::Columns() const {
@@ -50,6 +62,12 @@ std::wstring HitTable::TextOf(size_t index, int column) const {
         return hit.Path;
     }
     return {};
+}
+
+double HitTable::BarShare(int row, int column) const {
+    const std::optional<size_t> index = HitIndex(row);
+    if (!index || column != kSizeColumn || largest_ == 0) return -1;
+    return static_cast<double>(hits_[*index].Size) / static_cast<double>(largest_);
 }
 
 bool HitTable::ClickColumn(int column) {

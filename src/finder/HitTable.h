@@ -5,6 +5,7 @@
 #include "fs/DisplayOrder.h"
 #include "ui/TableModel.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::wstring CellText(int row, int column) const override;
     ui::ColumnSort Sort() const override { return sort_; }
     bool ClickColumn(int column) override;
+    // The size column's bars: each row's size as a share of the largest hit's (none while that is 0).
+    bool HasBars() const override { return true; }
+    double BarShare(int row, int column) const override;
 
     // Sorts the rows by the column, stably: sizes by their bytes, names and paths in Windows' own order
     // (fs::CompareDisplayText), each ranked at its first sort and kept for the sorts after. Equal keys keep their
@@ -58,6 +62,7 @@ private:
     const std::vector<LargeFileHit>& hits_;
     fs::RowOrder order_;
     ui::ColumnSort sort_;
+    std::uint64_t largest_ = 0; // of the hits shown
 };
 
 } // namespace finder

@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "ui/SizeBar.h"
 #include "win/Handles.h"
 
 #include <commctrl.h>
@@ -516,7 +517,8 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
         }
         break;
     case NM_CUSTOMDRAW:
-        if (!columns_.empty() && columns_[0].rightAligned) {
+        // A list whose cells the control draws alone gets no further notifications.
+        if (RedrawsFirstColumn() || (model_ && model_->HasBars())) {
             handled = true;
             return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         }
@@ -650,47 +652,95 @@ bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
 // for the leftmost column as documented): a right-aligned first column draws its cells again here, over the
 // control's own drawing. The control still draws them first: Wine places the focus rectangle of a row while
 // it draws the row's first cell, and shows none for a row whose first cell it did not draw.
+//
+// A cell with a bar is drawn here whole, the bar and then the text over it, in place of the control's drawing
+// (CDRF_SKIPDEFAULT): the control fills the text's background when it draws a cell's text (Wine always,
+// Windows for a selected row), which would cover a bar drawn before it. In the first column it is drawn over
+// the control's drawing as above.
 LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
         return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        return draw.iSubItem == 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const double share = BarShareOf(draw);
+        if (draw.iSubItem == 0) return RedrawsFirstColumn() || share >= 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        if (share < 0) return CDRF_DODEFAULT;
+        DrawCell(draw, share);
+        return CDRF_SKIPDEFAULT;
+    }
     case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
-        if (draw.iSubItem == 0) DrawRightAlignedCell(draw);
+        if (draw.iSubItem == 0) DrawCell(draw, BarShareOf(draw));
         return CDRF_DODEFAULT;
     }
     return CDRF_DODEFAULT;
 }
 
-void ListView::DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const {
-    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+bool ListView::RedrawsFirstColumn() const {
+    return !columns_.empty() && columns_[0].rightAligned;
+}
+
+double ListView::BarShareOf(const NMLVCUSTOMDRAW& draw) const {
+    if (!model_ || !model_->HasBars()) return -1;
+    return model_->BarShare(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+}
+
+COLORREF ListView::ListColour(UINT message, int system) const {
+    // CLR_DEFAULT and CLR_NONE: the list has no colour of its own there.
+    const auto value = static_cast<COLORREF>(SendMessageW(handle_, message, 0, 0));
+    return (value & 0xFF000000) ? GetSysColor(system) : value;
+}
+
+RECT ListView::CellBounds(int row, int column, const RECT& rowBounds) const {
+    if (column > 0) {
+        RECT cell{LVIR_BOUNDS, column, 0, 0};
+        SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+        return cell;
+    }
+    // The first column's label, after its tick box; LVIR_BOUNDS would give the whole row.
     RECT cell{LVIR_LABEL, 0, 0, 0};
-    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) return;
-    cell.right = cell.left + ColumnWidth(0) - (cell.left - draw.nmcd.rc.left);
+    if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)))
+        return {};
+    cell.right = cell.left + ColumnWidth(0) - (cell.left - rowBounds.left);
+    return cell;
+}
+
+void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    const int column = draw.iSubItem;
+    const RECT cell = CellBounds(row, column, draw.nmcd.rc);
+    if (cell.right <= cell.left) return;
     const bool selected =
         (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
         HoldsFocus();
+    const BarPalette palette{.row = selected
+                                        ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)}
+                                        : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+                                                     ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)},
+                             .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+                             .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
+                             .highlight = GetSysColor(COLOR_HIGHLIGHT),
+                             .selected = selected};
     HDC dc = draw.nmcd.hdc;
     // The cells after this one are drawn with the colours and the mode the control set.
     const int saved = SaveDC(dc);
-    // The list's own colours, the system's where it has none of its own (CLR_DEFAULT, CLR_NONE).
-    auto colour = [this](UINT message, int system) {
-        const auto value = static_cast<COLORREF>(SendMessageW(handle_, message, 0, 0));
-        return (value & 0xFF000000) ? GetSysColor(system) : value;
-    };
-    const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : colour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW);
-    FillRect(dc, &cell, win::BrushHandle(CreateSolidBrush(background)).get());
-    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT));
+    FillRect(dc, &cell, win::BrushHandle(CreateSolidBrush(palette.row.background)).get());
+    const int margin = Scale(2);
+    RECT bar{cell.left + margin, cell.top + margin, cell.left + margin, cell.bottom - margin};
+    bar.right += BarLength(share, cell.right - cell.left - 2 * margin);
+    if (bar.right > bar.left && bar.bottom > bar.top)
+        FillRect(dc, &bar, win::BrushHandle(CreateSolidBrush(BarColour(palette))).get());
+    SetTextColor(dc, palette.row.text);
     SetBkMode(dc, TRANSPARENT);
     RECT inner = cell;
     inner.left += Scale(6);
     inner.right -= Scale(6);
-    const std::wstring caption = Cell(row, 0);
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
-              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    const std::wstring text = Cell(row, column);
+    const UINT alignment =
+        columns_.size() > static_cast<size_t>(column) && columns_[column].rightAligned ? DT_RIGHT : DT_LEFT;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+              alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RestoreDC(dc, saved);
 }
 

@@ -175,7 +175,8 @@ public:
     int AddRow();
     // Stored rows: writes the row's cells again from the model.
     void UpdateRow(int row);
-    // Virtual rows: every row drawn afresh (after the data behind them changed order).
+    // Every row drawn afresh (after the data behind virtual rows changed order, or the whole their bars are
+    // shares of changed).
     void RedrawRows();
     // Tree rows: shows or hides the rows below the row as the model takes it; the row stays selected.
     void ExpandRow(int row, bool expand);
@@ -224,7 +225,14 @@ private:
     bool OnGlyph(int row, POINT client) const;
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
-    void DrawRightAlignedCell(const NMLVCUSTOMDRAW& draw) const;
+    bool RedrawsFirstColumn() const;
+    // The model's bar for the cell being drawn; negative: none.
+    double BarShareOf(const NMLVCUSTOMDRAW& draw) const;
+    // The list's own colour (LVM_GETTEXTCOLOR, ...), the system's where it has none.
+    COLORREF ListColour(UINT message, int system) const;
+    RECT CellBounds(int row, int column, const RECT& rowBounds) const;
+    // The cell's background, its bar when the share is not negative, and its text.
+    void DrawCell(const NMLVCUSTOMDRAW& draw, double share) const;
     void FillInfoTip(NMLVGETINFOTIPW& tip) const;
     std::vector<TableColumn> columns_;
     TableModel* model_ = nullptr;

@@ -50,6 +50,12 @@ public:
     virtual int ParentRow(int /*row*/) const { return -1; }
     // Shows (expand) or hides the rows below the row, which keeps its index: true when the rows changed.
     virtual bool ExpandRow(int /*row*/, bool /*expand*/) { return false; }
+
+    // Whether any cell shows a bar behind its text; a list of a model without bars draws as the control does.
+    virtual bool HasBars() const { return false; }
+    // The length of the bar behind a cell's text, as a share of the cell's width from 0 to 1, in the rows'
+    // current order; negative: no bar.
+    virtual double BarShare(int /*row*/, int /*column*/) const { return -1; }
 };
 
 } // namespace ui

@@ -1,10 +1,12 @@
 #include "analysis/CategoryTable.h"
 
 #include "analysis/Catalogue.h"
+#include "support/CaseName.h"
 #include "support/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,55 @@ TEST(CategoryTable, RowsShowDashesAndBereitUntilTheRecordIsAnalysed) {
     EXPECT_EQ(table.CellText(2, 0), L"");
     EXPECT_EQ(table.CellText(0, 4), L"");
 }
+
+// ---- the size column's bars ----
+
+struct Category {
+    std::uint64_t bytes;
+    bool analysed;
+};
+
+struct ShareCase {
+    const char* name;
+    std::vector<Category> categories;
+    std::vector<double> shares; // each row's bar (negative: none)
+    friend std::ostream& operator<<(std::ostream& out, const ShareCase& c) { return out << c.name; }
+};
+
+const ShareCase kShareCases[] = {
+    {"OneRowIsTheWhole", {{5000, true}}, {1.0}},
+    {"SharesOfTheTotal", {{3000, true}, {1000, true}, {0, true}}, {0.75, 0.25, 0.0}},
+    {"EqualRowsShareAlike", {{10, true}, {10, true}, {10, true}, {10, true}}, {0.25, 0.25, 0.25, 0.25}},
+    // Nothing captured: no bars, not bars of nothing.
+    {"ZeroTotalShowsNoBars", {{0, true}, {0, true}}, {-1.0, -1.0}},
+    // Rows not yet analysed (an analysis still running, or cancelled) show none and count for nothing, whatever
+    // their records hold.
+    {"RowsNotAnalysedShowNoneAndCountForNothing", {{1000, true}, {9000, false}, {3000, true}}, {0.25, -1.0, 0.75}},
+    {"NothingAnalysed", {{1000, false}}, {-1.0}},
+    {"BeyondThirtyTwoBits", {{0x300000000ull, true}, {0x100000000ull, true}}, {0.75, 0.25}},
+};
+
+class CategoryShares : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(CategoryShares, AnalysedRowsShowTheirShareOfTheAnalysisTotal) {
+    const ShareCase& c = GetParam();
+    std::vector<records::CleanupCategory> categories;
+    for (const Category& each : c.categories) {
+        categories.push_back(analysis::NewCategory(L"K", L"T:\\K"));
+        categories.back().TotalBytes = each.bytes;
+        categories.back().Analysed = each.analysed;
+    }
+    const analysis::CategoryTable table(categories);
+    EXPECT_TRUE(table.HasBars());
+    for (int row = 0; row < table.RowCount(); ++row) {
+        EXPECT_DOUBLE_EQ(table.BarShare(row, 1), c.shares[static_cast<size_t>(row)]) << "row " << row;
+        for (int column : {0, 2, 3})
+            EXPECT_LT(table.BarShare(row, column), 0) << "column " << column;
+    }
+    EXPECT_LT(table.BarShare(table.RowCount(), 1), 0);
+    EXPECT_LT(table.BarShare(-1, 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CategoryShares, ::testing::ValuesIn(kShareCases), fixture::CaseName{});
 
 } // namespace

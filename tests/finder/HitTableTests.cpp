@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,71 @@ TEST(HitTable, NewSearchStartsLargestFirstAndRanksItsOwnHits) {
     EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"z.bin", L"y.bin", L"x.bin"}));
     table.ClickColumn(finder::kNameColumn);
     EXPECT_EQ(Names(table.InOrder()), (std::vector<std::wstring>{L"x.bin", L"y.bin", L"z.bin"}));
+}
+
+// ---- the size column's bars ----
+
+struct ShareCase {
+    const char* name;
+    std::vector<std::uint64_t> sizes; // the hits, as the search left them
+    std::vector<double> shares;       // each hit's bar, in the hits' order (negative: none)
+    friend std::ostream& operator<<(std::ostream& out, const ShareCase& c) { return out << c.name; }
+};
+
+const ShareCase kShareCases[] = {
+    {"OneHitFillsItsBar", {4096}, {1.0}},
+    {"SharesOfTheLargest", {4000, 1000, 3000}, {1.0, 0.25, 0.75}},
+    {"EqualHitsAllFull", {700, 700, 700}, {1.0, 1.0, 1.0}},
+    // Hits of 0 bytes (a limit of 0) have nothing to be a share of.
+    {"NothingButEmptyHitsShowNoBars", {0, 0}, {-1.0, -1.0}},
+    {"AnEmptyHitAmongOthersShowsAnEmptyBar", {0, 10}, {0.0, 1.0}},
+    {"BeyondThirtyTwoBits", {0x200000000ull, 0x100000000ull}, {1.0, 0.5}},
+};
+
+class HitShares : public ::testing::TestWithParam<ShareCase> {
+protected:
+    HitShares() {
+        for (size_t i = 0; i < GetParam().sizes.size(); ++i)
+            hits.push_back({L"F:\\h" + std::to_wstring(i) + L".bin", GetParam().sizes[i]});
+    }
+    std::vector<LargeFileHit> hits;
+};
+
+TEST_P(HitShares, EveryRowShowsItsHitsShareOfTheLargestInEveryOrder) {
+    const ShareCase& c = GetParam();
+    finder::HitTable table(hits);
+    table.Show();
+    EXPECT_TRUE(table.HasBars());
+    for (const ui::ColumnSort order :
+         {ui::ColumnSort{finder::kSizeColumn, false}, ui::ColumnSort{finder::kNameColumn, true}, ui::ColumnSort{},
+          finder::kNewSearchOrder}) {
+        table.SortBy(order);
+        for (int row = 0; row < table.RowCount(); ++row) {
+            const size_t hit = *table.HitIndex(row);
+            EXPECT_DOUBLE_EQ(table.BarShare(row, finder::kSizeColumn), c.shares[hit]) << "row " << row;
+            EXPECT_LT(table.BarShare(row, finder::kNameColumn), 0);
+            EXPECT_LT(table.BarShare(row, finder::kPathColumn), 0);
+        }
+    }
+    EXPECT_LT(table.BarShare(table.RowCount(), finder::kSizeColumn), 0);
+    EXPECT_LT(table.BarShare(-1, finder::kSizeColumn), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HitShares, ::testing::ValuesIn(kShareCases), fixture::CaseName{});
+
+// The largest is the one of the hits shown: a new search's hits are measured against their own largest.
+TEST(HitShares, ANewSearchMeasuresAgainstItsOwnLargestHit) {
+    std::vector<LargeFileHit> hits = {{L"F:\\a.bin", 8000}, {L"F:\\b.bin", 2000}};
+    finder::HitTable table(hits);
+    table.Show();
+    EXPECT_DOUBLE_EQ(table.BarShare(1, finder::kSizeColumn), 0.25);
+    hits = {{L"F:\\c.bin", 400}, {L"F:\\d.bin", 100}, {L"F:\\e.bin", 50}};
+    table.Show();
+    EXPECT_DOUBLE_EQ(table.BarShare(0, finder::kSizeColumn), 1.0);
+    EXPECT_DOUBLE_EQ(table.BarShare(2, finder::kSizeColumn), 0.125);
+    hits.clear();
+    table.Show();
+    EXPECT_LT(table.BarShare(0, finder::kSizeColumn), 0);
 }
 
 } // namespace
