@@ -71,6 +71,14 @@ std::wstring FolderTable::SizeText(const FolderNode& node) const {
     return size;
 }
 
+double FolderTable::BarShare(int row, int column) const {
+    const std::optional<FolderIndex> folder = FolderAt(row);
+    if (!folder || column != kFolderShareColumn) return -1;
+    const std::uint64_t whole = tree_.Folder(0).TotalBytes;
+    if (whole == 0) return -1;
+    return static_cast<double>(tree_.Folder(*folder).TotalBytes) / static_cast<double>(whole);
+}
+
 bool FolderTable::ClickColumn(int column) {
     if (!IsColumn(column)) return false;
     SortBy(ui::AfterHeaderClick(sort_, column, column != kFolderNameColumn));

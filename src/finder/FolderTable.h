@@ -43,6 +43,9 @@ public:
     std::wstring CellText(int row, int column) const override;
     ui::ColumnSort Sort() const override { return sort_; }
     bool ClickColumn(int column) override;
+    // The share column shows its percentage over a bar of the same share.
+    bool HasBars() const override { return true; }
+    double BarShare(int row, int column) const override;
 
     int Level(int row) const override;
     bool Expandable(int row) const override;

@@ -230,6 +230,17 @@ TEST_F(FolderCells, SizeShareAndFilesOfEverySubtreeAndTheSkippedOnesSaySo) {
     EXPECT_EQ(table.CellText(0, 4), L"");
 }
 
+TEST_F(FolderCells, TheShareColumnAloneHasABarOfTheSameShare) {
+    FolderTable table(t.tree);
+    table.ExpandRow(1, true);
+    std::vector<double> shares;
+    for (int row = 0; row < table.RowCount(); ++row)
+        shares.push_back(table.BarShare(row, finder::kFolderShareColumn));
+    EXPECT_EQ(shares, (std::vector<double>{1.0, 0.6, 0.4, 0.2, 0.3, 0.0, 0.0}));
+    EXPECT_LT(table.BarShare(0, finder::kFolderSizeColumn), 0);
+    EXPECT_LT(table.BarShare(table.RowCount(), finder::kFolderShareColumn), 0);
+}
+
 TEST_F(FolderCells, ColumnsAreFolderSizeShareAndFilesTheNumbersRightAligned) {
     FolderTable table(t.tree);
     std::vector<std::pair<std::wstring, bool>> columns;
