@@ -48,9 +48,9 @@ FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree,
     Map.onClick = [this](int item) { TileChosen(item); };
     Map.onDoubleClick = [this](int item) { TileOpened(item); };
     Map.SetItems(map_.Items());
-    Status.Create(
-        *this,
-        {.at = {8, 506, 556, 18}, .anchors = ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom, .caption = FolderSizesStatus(tree_)});
+    Status.Create(*this, {.at = {8, 506, 556, 18},
+                          .anchors = ui::kAnchorLeft | ui::kAnchorRight | ui::kAnchorBottom,
+                          .caption = FolderSizesStatus(tree_)});
     SaveButton.Create(*this, {.at = {kClientWidth - 188, 500, 180, 28},
                               .anchors = ui::kAnchorRight | ui::kAnchorBottom,
                               .caption = L"Ordnerliste speichern …",

@@ -44,7 +44,6 @@ std::vector<int> BarLengths(const ui::ListView& list, int column, bool selected 
     return lengths;
 }
 
-
 } // namespace
 
 // The analysis window's fixture: 1000 B of user temp files, 512 B in the recycle bin, 2 KB of Chrome cache and
@@ -77,7 +76,8 @@ TEST(CategoryBars, EachAnalysedRowShowsItsShareOfTheTotal) {
     for (size_t row = 0; row < shares.size(); ++row)
         EXPECT_NEAR(lengths[row], whole * shares[row] / 7656 + (shares[row] > 0 ? 2 : 0), 2) << "row " << row;
     // Their texts are the rows' own.
-    EXPECT_EQ(FormHarness::Row(list, 10), (std::vector<std::wstring>{list.Cell(10, 0), L"4,00 KB", L"1", L"Analysiert"}));
+    EXPECT_EQ(FormHarness::Row(list, 10),
+              (std::vector<std::wstring>{list.Cell(10, 0), L"4,00 KB", L"1", L"Analysiert"}));
     EXPECT_EQ(list.Cell(0, kSize), L"1000 B");
 }
 
