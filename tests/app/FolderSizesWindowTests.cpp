@@ -5,6 +5,7 @@
 #include "finder/FolderExport.h"
 #include "support/FormatSettings.h"
 #include "support/Hooks.h"
+#include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "win/Dialogs.h"
 #include "win/Files.h"
@@ -257,7 +258,7 @@ TEST_F(FolderSizesWindows, AFailedSaveSaysWhichFileAndWhy) {
                                       target, {false, L"Ordner nicht gefunden (Fehler 3)"})}));
 }
 
-TEST_F(FolderSizesWindows, TabGoesFromTheListToTheButtonAndNothingOpensWhileBusyOrBeforeASearch) {
+TEST_F(FolderSizesWindows, TabGoesFromTheListToTheMapToTheButtonAndNothingOpensWhileBusyOrBeforeASearch) {
     std::vector<std::wstring> cycle;
     WhileShown([&](app::FolderSizesWindow& window) {
         for (ui::Control* control : window.TabCycle())
@@ -269,8 +270,42 @@ TEST_F(FolderSizesWindows, TabGoesFromTheListToTheButtonAndNothingOpensWhileBusy
     }
     EXPECT_EQ(shown, 0);
     harness.Form().ShowFolderSizes();
-    EXPECT_EQ(cycle, (std::vector<std::wstring>{L"Ordner", L"Ordnerliste speichern …"}));
+    EXPECT_EQ(cycle, (std::vector<std::wstring>{L"Ordner", L"Ordnergrößen als Kacheln", L"Ordnerliste speichern …"}));
     TForm1Peer<FolderSizesTag>::Folders(harness.Form()) = {};
     harness.Form().ShowFolderSizes();
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(FolderSizesWindows, TheMapOutlinesTheListsFolderNamesTilesAndSelectsAndOpensWhatIsClicked) {
+    // T:\'s own 100 bytes are one large file; Fotos (folder 3) has 400 bytes of other files.
+    TForm1Peer<FolderSizesTag>::Folders(harness.Form()).AddHit(0, L"film.mkv", 100);
+    fixture::ShellRecorder shell;
+    int outlinedAtFirst = -1;
+    std::wstring hovered, offTheTiles;
+    std::optional<FolderIndex> clicked;
+    WhileShown([&](app::FolderSizesWindow& window) {
+        outlinedAtFirst = window.Map.Selected();
+        const auto centre = [&window](int item) {
+            const RECT tile = window.Map.ItemRect(item);
+            return MAKELPARAM((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2);
+        };
+        const int fotos = 3, film = 5;
+        SendMessageW(window.Map.Handle(), WM_MOUSEMOVE, 0, centre(fotos));
+        hovered = window.Status.Text();
+        SendMessageW(window.Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre(fotos));
+        SendMessageW(window.Map.Handle(), WM_LBUTTONUP, 0, centre(fotos));
+        clicked = window.SelectedFolder();
+        SendMessageW(window.Map.Handle(), WM_MOUSELEAVE, 0, 0);
+        offTheTiles = window.Status.Text();
+        SendMessageW(window.Map.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, centre(film));
+    });
+    harness.Form().ShowFolderSizes();
+    EXPECT_EQ(outlinedAtFirst, 0);
+    // The deepest tile under the point is the rest of Fotos' own files.
+    EXPECT_EQ(hovered, L"T:\\Daten\\Fotos – übrige Dateien: 400 B");
+    EXPECT_EQ(clicked, std::optional<FolderIndex>(3));
+    EXPECT_EQ(offTheTiles, app::FolderSizesStatus(TForm1Peer<FolderSizesTag>::Folders(harness.Form())));
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].file, L"T:\\");
+    EXPECT_TRUE(harness.BoxTexts().empty());
 }
