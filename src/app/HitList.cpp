@@ -62,14 +62,14 @@ void HitList::ContextMenu(int row, POINT at) {
     // going, so that every item keeps its place and says what a click on a hit would offer.
     const bool onHit = row >= 0 && row < list_.Count();
     if (onHit) list_.SetSelectedIndex(row);
-    const int picked = win::ShowPopupMenu(
-        {owner_.window(),
-         at,
-         {{kOpenLocation, L"Speicherort im Explorer öffnen", onHit},
-          {kCopyPath, L"Pfad kopieren", onHit},
-          {kSaveList, L"Liste speichern …", list_.Count() > 0},
-          {kFolderSizes, L"Ordnergrößen anzeigen …"},
-          {kSkips, L"Ausgelassene Einträge anzeigen …", !search_.Folders.Skips().empty()}}});
+    const int picked =
+        win::ShowPopupMenu({owner_.window(),
+                            at,
+                            {{kOpenLocation, L"Speicherort im Explorer öffnen", onHit},
+                             {kCopyPath, L"Pfad kopieren", onHit},
+                             {kSaveList, L"Liste speichern …", list_.Count() > 0},
+                             {kFolderSizes, L"Ordnergrößen anzeigen …"},
+                             {kSkips, L"Ausgelassene Einträge anzeigen …", !search_.Folders.Skips().empty()}}});
     switch (picked) {
     case kOpenLocation:
         openLocation_();

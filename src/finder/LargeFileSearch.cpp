@@ -166,8 +166,8 @@ bool IsExcludedFolderName(const std::wstring& name) {
     return std::find(kExcludedNames.begin(), kExcludedNames.end(), std::wstring_view(lower)) != kExcludedNames.end();
 }
 
-void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
-                      SearchState& state, SearchOptions options) {
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host, SearchState& state,
+                      SearchOptions options) {
     Walk walk(start, threshold, host, state, options.keepFolders);
     // The tree is totalled however the walk ends, an error raised by the host mid-walk included. Not from a
     // destructor: running out of memory while totalling must reach the window as an error, not end the program.

@@ -47,8 +47,8 @@ struct SearchOptions {
 // an entry that ends 25 ms without a dispatch, the host shows the progress line ("Geprüft: ... | Treffer: ...")
 // as its status and dispatches messages, and once more after every listed folder; a cancel request is asked
 // for after every entry and before every folder.
-void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
-                      SearchState& state, SearchOptions options = {});
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host, SearchState& state,
+                      SearchOptions options = {});
 
 // Largest first; hits of equal size come out in no particular order.
 void SortLargestFirst(std::vector<LargeFileHit>& hits);

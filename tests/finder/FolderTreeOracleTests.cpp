@@ -84,10 +84,11 @@ struct Listed {
 };
 
 Listed ListWithFind(const std::wstring& root, const std::wstring& scratchFile) {
-    const std::string prune = "-iname windows -o -iname windows.old -o -iname 'program files' -o -iname 'program "
-                              "files (x86)' -o -iname programdata -o -iname appdata -o -iname 'system volume "
-                              "information' -o -iname '$recycle.bin' -o -iname recovery -o -iname boot -o -iname efi"
-                              " -o -iname windowsapps -o -iname config.msi -o -iname '$win*' -o -name '*.' -o -name '* '";
+    const std::string prune =
+        "-iname windows -o -iname windows.old -o -iname 'program files' -o -iname 'program "
+        "files (x86)' -o -iname programdata -o -iname appdata -o -iname 'system volume "
+        "information' -o -iname '$recycle.bin' -o -iname recovery -o -iname boot -o -iname efi"
+        " -o -iname windowsapps -o -iname config.msi -o -iname '$win*' -o -name '*.' -o -name '* '";
     EXPECT_TRUE(fixture::RunShell("cd " + fixture::ShellQuote(fixture::UnixPath(root)) +
                                   " && /usr/bin/find . -mindepth 1 \\( -name '.*' -o -type d \\( " + prune +
                                   " \\) \\) -prune -o -type d -printf 'd %P\\n' -o -type f -printf 'f %s %P\\n' > " +

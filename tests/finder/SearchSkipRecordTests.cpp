@@ -218,8 +218,8 @@ const DriveCase kDrives[] = {
      0},
     {"OfflineAndReparsePointEntries", kF,
      [](Drive& d) {
-         for (const wchar_t* file : {L"plain.bin", L"offline.bin", L"link.bin", L"offline folder\\inside.bin",
-                                     L"link folder\\inside.bin"})
+         for (const wchar_t* file :
+              {L"plain.bin", L"offline.bin", L"link.bin", L"offline folder\\inside.bin", L"link folder\\inside.bin"})
              d.tree.File(file, k100MB);
          MarkListed(d, {{L"offline", FILE_ATTRIBUTE_OFFLINE}, {L"link", FILE_ATTRIBUTE_REPARSE_POINT}});
          return d.tree.Root();
@@ -230,8 +230,7 @@ const DriveCase kDrives[] = {
     {"HostileFolderUpAndOut", kT,
      [](Drive& d) { return LinuxFolder(HostileTop(d.tree), "x\\..\\..\\outside"), d.tree.Path(L"top"); }, 2},
     {"HostileFileUpAndOut", kT,
-     [](Drive& d) { return LinuxFile(HostileTop(d.tree), "x\\..\\..\\outside\\o.bin", 2000), d.tree.Path(L"top"); },
-     2},
+     [](Drive& d) { return LinuxFile(HostileTop(d.tree), "x\\..\\..\\outside\\o.bin", 2000), d.tree.Path(L"top"); }, 2},
     {"HostileFolderWithAColon", kT,
      [](Drive& d) {
          const std::wstring top = HostileTop(d.tree);
@@ -263,8 +262,8 @@ const DriveCase kDrives[] = {
          return top;
      },
      1},
-    {"FolderNamedBackIntoItself", kT,
-     [](Drive& d) { return fixture::MakeNameLoop(d.tree, fixture::kNameLoops[0]); }, 1},
+    {"FolderNamedBackIntoItself", kT, [](Drive& d) { return fixture::MakeNameLoop(d.tree, fixture::kNameLoops[0]); },
+     1},
     {"FolderNamedThroughASiblingBackToItsParent", kT,
      [](Drive& d) { return fixture::MakeNameLoop(d.tree, fixture::kNameLoops[1]); }, 1},
 };
@@ -323,7 +322,9 @@ const ReasonCase kReasons[] = {
      },
      SearchSkipReason::Offline, L"offline"},
     {"SystemFile",
-     [](Drive& d, const std::wstring&) { return d.tree.File(L"in\\system.bin", 10, FILE_ATTRIBUTE_SYSTEM), L"system.bin"; },
+     [](Drive& d, const std::wstring&) {
+         return d.tree.File(L"in\\system.bin", 10, FILE_ATTRIBUTE_SYSTEM), L"system.bin";
+     },
      SearchSkipReason::System, L"Systemattribut"},
     {"HiddenAndSystemFile",
      [](Drive& d, const std::wstring&) {
@@ -331,7 +332,9 @@ const ReasonCase kReasons[] = {
      },
      SearchSkipReason::System, L"Systemattribut"},
     {"HiddenFile",
-     [](Drive& d, const std::wstring&) { return d.tree.File(L"in\\hidden.bin", 10, FILE_ATTRIBUTE_HIDDEN), L"hidden.bin"; },
+     [](Drive& d, const std::wstring&) {
+         return d.tree.File(L"in\\hidden.bin", 10, FILE_ATTRIBUTE_HIDDEN), L"hidden.bin";
+     },
      SearchSkipReason::Hidden, L"versteckt"},
     {"HiddenFolder",
      [](Drive& d, const std::wstring&) {
@@ -340,8 +343,7 @@ const ReasonCase kReasons[] = {
          return L"hid";
      },
      SearchSkipReason::Hidden, L"versteckt"},
-    {"ExcludedFolder",
-     [](Drive& d, const std::wstring&) { return d.tree.File(L"in\\AppData\\a.bin", 10), L"AppData"; },
+    {"ExcludedFolder", [](Drive& d, const std::wstring&) { return d.tree.File(L"in\\AppData\\a.bin", 10), L"AppData"; },
      SearchSkipReason::ExcludedFolder, L"Systemordner"},
     {"FolderReplacedByALinkBeforeItIsTaken",
      [](Drive& d, const std::wstring&) {
@@ -366,7 +368,9 @@ const ReasonCase kReasons[] = {
      SearchSkipReason::UnusableName, L"unzulässiger Name"},
     // Access denied cannot be had as root: the listing's start is refused with it.
     {"ListingRefused",
-     [](Drive& d, const std::wstring& in) { return RefuseListings(d, {{in, ERROR_ACCESS_DENIED}}), L""; },
+     [](Drive& d, const std::wstring& in) {
+         return RefuseListings(d, {{in, ERROR_ACCESS_DENIED}}), L"";
+     },
      SearchSkipReason::ListingUnreadable, L"nicht lesbar (Fehler 5)"},
     {"ListingBrokenOff",
      [](Drive& d, const std::wstring& in) {

@@ -69,8 +69,8 @@ TEST(SkipTable, HeaderClicksSortFromAToZInWindowsOrderThenReverse) {
     std::vector<std::wstring> reasons;
     for (const std::vector<std::wstring>& row : RowsOf(table))
         reasons.push_back(row[1]);
-    EXPECT_EQ(reasons, (std::vector<std::wstring>{L"nicht lesbar (Fehler 5)", L"Systemordner", L"Verknüpfung",
-                                                  L"versteckt"}));
+    EXPECT_EQ(reasons,
+              (std::vector<std::wstring>{L"nicht lesbar (Fehler 5)", L"Systemordner", L"Verknüpfung", L"versteckt"}));
     EXPECT_FALSE(table.ClickColumn(2));
     table.SortBy({});
     EXPECT_EQ(RowsOf(table), RowsOf(finder::SkipTable(tree)));
