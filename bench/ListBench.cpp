@@ -129,7 +129,7 @@ void MeasureCapturedWindow() {
         });
         const double start = Seconds();
         analysis::CategoryListing listing = analysis::CategoryListing::Captured(category);
-        app::EntryListWindow window(nullptr, listing);
+        app::EntryListWindow window(nullptr, listing, listing.Caption());
         window.ShowModal();
         best = std::min(best, shownAt - start);
     }

@@ -1,5 +1,6 @@
-// Large-file search throughput against a bare FindFirstFileW/FindNextFileW walk of the same generated tree,
-// the longest time between two message dispatches, and the time to fill the result list with 10,000 rows.
+// Large-file search throughput against a bare FindFirstFileW/FindNextFileW walk of the same generated tree, the
+// search with its folder tree against the search without it, the longest time between two message dispatches,
+// the folder tree's memory for a drive of 100,000 folders, and the time to fill the result list with 10,000 rows.
 #include "BenchClock.h"
 #include "app/MainForm.h"
 #include "finder/FinderChoices.h"
@@ -83,7 +84,7 @@ struct SearchRun {
     finder::SearchState state;
 };
 
-SearchRun Search(const std::wstring& root) {
+SearchRun Search(const std::wstring& root, finder::SearchOptions options = {}) {
     SearchRun run;
     const double start = Seconds();
     double last = start;
@@ -93,11 +94,70 @@ SearchRun Search(const std::wstring& root) {
         ui::App().ProcessMessages();
         last = Seconds();
     };
-    finder::SearchLargeFiles(root, *finder::ThresholdForLimitIndex(2), host, run.state);
+    finder::SearchLargeFiles(root, *finder::ThresholdForLimitIndex(2), host, run.state, options);
     const double end = Seconds();
     run.longestGap = std::max(run.longestGap, end - last);
     run.seconds = end - start;
     return run;
+}
+
+// The search with its folder tree and without it, in alternate rounds (each round starts with the other one), so
+// that neither gains from caches the other warmed; the median of the rounds' ratios stays put when the machine is
+// busy in one round and not in the next.
+constexpr int kTreeRounds = 10;
+
+void CompareFolderTree(const std::wstring& root) {
+    double withBest = 1e9, withoutBest = 1e9;
+    std::uint64_t seen = 0;
+    std::vector<double> ratios;
+    for (int round = 1; round <= kTreeRounds; ++round) {
+        const bool treeFirst = round % 2 == 1;
+        const SearchRun first = Search(root, {.keepFolders = treeFirst});
+        const SearchRun second = Search(root, {.keepFolders = !treeFirst});
+        const SearchRun& with = treeFirst ? first : second;
+        const SearchRun& without = treeFirst ? second : first;
+        seen = with.state.EntriesSeen;
+        withBest = std::min(withBest, with.seconds);
+        withoutBest = std::min(withoutBest, without.seconds);
+        ratios.push_back(without.seconds / with.seconds);
+        std::printf("round %d: with the folder tree %.0f entries/s (%zu folders), without %.0f entries/s, ratio %.3f\n",
+                    round, seen / with.seconds, with.state.Folders.FolderCount(), seen / without.seconds,
+                    ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("best of %d: with the folder tree %.0f entries/s, without %.0f entries/s, ratio %.3f; median ratio "
+                "%.3f (target >= 0.95)\n",
+                kTreeRounds, seen / withBest, seen / withoutBest, withoutBest / withBest,
+                (ratios[kTreeRounds / 2 - 1] + ratios[kTreeRounds / 2]) / 2);
+}
+
+// A drive of about 100,000 empty folders (100 with 999 each), made on the Linux side in one shell call.
+constexpr int kWideTop = 100;
+constexpr int kWideEach = 999;
+
+void MeasureFolderTreeMemory() {
+    fixture::TempTree tree;
+    const std::wstring root = tree.Folder(L"Ordner");
+    const double madeAt = Seconds();
+    const std::string script = "cd " + fixture::ShellQuote(fixture::UnixPath(root)) + " && /usr/bin/seq -f d%03g 1 " +
+                               std::to_string(kWideTop) +
+                               " | /usr/bin/xargs mkdir && for d in d*; do (cd $d && /usr/bin/seq -f s%04g 1 " +
+                               std::to_string(kWideEach) + " | /usr/bin/xargs mkdir); done";
+    if (!fixture::RunShell(script)) {
+        std::printf("could not make the folders\n");
+        return;
+    }
+    const double made = Seconds() - madeAt;
+    const SearchRun run = Search(root);
+    const finder::FolderTree& folders = run.state.Folders;
+    size_t nameBytes = 0;
+    for (finder::FolderIndex index = 0; index < folders.FolderCount(); ++index)
+        nameBytes += folders.NameOf(index).size() * sizeof(wchar_t);
+    const double count = static_cast<double>(folders.FolderCount());
+    std::printf("folder tree of %zu folders (made in %.1f s, searched in %.1f s): %zu bytes, %.1f bytes per folder, "
+                "%.1f of them the name (target <= 64 + name)\n",
+                folders.FolderCount(), made, run.seconds, folders.MemoryBytes(), folders.MemoryBytes() / count,
+                nameBytes / count);
 }
 
 std::vector<finder::LargeFileHit> RowHits() {
@@ -209,9 +269,11 @@ void MeasureListFill() {
 
 } // namespace
 
-// "--list-only" measures the result-list fill alone, without generating a tree.
+// "--list-only" measures the result-list fill alone, without generating a tree; "--folders-only" the search with
+// and without its folder tree and the tree's memory alone.
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--list-only") {
+    const std::string_view only = argc > 1 ? argv[1] : "";
+    if (only == "--list-only") {
         MeasureListFill();
         return 0;
     }
@@ -227,6 +289,11 @@ int main(int argc, char** argv) {
     const std::uint64_t entries = BareWalk(root); // also warms the caches for both
     std::printf("tree: %llu entries, %d large files (made in %.1f s)\n", static_cast<unsigned long long>(entries),
                 kLargeFiles, made);
+    if (only == "--folders-only") {
+        CompareFolderTree(root);
+        MeasureFolderTreeMemory();
+        return 0;
+    }
 
     double bareBest = 1e9, searchBest = 1e9, longestGap = 0;
     SearchRun last;
@@ -253,6 +320,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1000; ++i)
         IsSafeDriveRootOrDirectory(leaf);
     std::printf("safe-folder check of a leaf: %.3f ms each\n", Seconds() - checkStart);
+
+    CompareFolderTree(root);
+    MeasureFolderTreeMemory();
 
     MeasureListFill();
     return 0;

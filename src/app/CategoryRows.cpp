@@ -67,7 +67,7 @@ void CategoryRows::ShowSkipped(int row) {
 }
 
 void CategoryRows::ShowListing(analysis::CategoryListing listing) {
-    EntryListWindow window(owner_.window(), listing);
+    EntryListWindow window(owner_.window(), listing, listing.Caption());
     window.ShowModal();
 }
 

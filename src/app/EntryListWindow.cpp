@@ -6,25 +6,23 @@ namespace app {
 
 namespace {
 
-using analysis::CategoryListing;
-
 constexpr int kClientWidth = 760;
 constexpr int kClientHeight = 460;
 
 } // namespace
 
-EntryListWindow::EntryListWindow(HWND owner, CategoryListing& listing) : owner_(owner), listing_(listing) {
+EntryListWindow::EntryListWindow(HWND owner, ui::TableModel& rows, const std::wstring& caption) : owner_(owner) {
     CreateForm({.className = L"TEntryListWindow",
-                .caption = listing_.Caption(),
+                .caption = caption,
                 .clientSize = SIZE{kClientWidth, kClientHeight},
                 .minimumSize = SIZE{420, 260},
                 .owner = owner});
     Entries.Create(*this, {.at = {8, 8, kClientWidth - 16, kClientHeight - 16},
                            .anchors = ui::kAnchorAll,
                            .virtualRows = true,
-                           .accessibleName = listing_.Caption(),
+                           .accessibleName = caption,
                            .tabOrder = 0});
-    Entries.SetModel(listing_);
+    Entries.SetModel(rows);
 }
 
 bool EntryListWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -1,17 +1,20 @@
 #pragma once
-// The modal window that lists what one category's analysis captured or skipped: one virtual list over the
-// analysis's own records, sorted by a click on a column header, resizable, closed by Esc or its close button.
-#include "analysis/CategoryListing.h"
+// The modal window of a list of entries (what one category's analysis captured or skipped, what the last search
+// left out): one virtual list over a table model, sorted by a click on a column header, resizable, closed by Esc
+// or its close button.
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/TableModel.h"
 #include "win/Hook.h"
+
+#include <string>
 
 namespace app {
 
 class EntryListWindow : public ui::Form {
 public:
-    // Builds the window (hidden) over the listing, which must outlive it.
-    EntryListWindow(HWND owner, analysis::CategoryListing& listing);
+    // Builds the window (hidden) over the rows, which must outlive it; the caption also names the list.
+    EntryListWindow(HWND owner, ui::TableModel& rows, const std::wstring& caption);
 
     ui::ListView Entries;
 
@@ -27,7 +30,6 @@ protected:
 private:
     bool TranslateModal(MSG& message);
     HWND owner_;
-    analysis::CategoryListing& listing_;
 };
 
 } // namespace app

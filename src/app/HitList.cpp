@@ -1,7 +1,9 @@
 #include "app/HitList.h"
 
+#include "app/EntryListWindow.h"
 #include "finder/HitExport.h"
 #include "finder/OpenLocation.h"
+#include "finder/SkipTable.h"
 #include "ui/Application.h"
 #include "win/Clipboard.h"
 #include "win/Dialogs.h"
@@ -17,15 +19,19 @@ enum MenuCommand : int {
     kOpenLocation = 1,
     kCopyPath,
     kSaveList,
+    kFolderSizes,
+    kSkips,
 };
 
 } // namespace
 
-HitList::HitList(ui::ListView& list, const std::vector<finder::LargeFileHit>& hits, ListOwner owner,
-                 std::function<void()> openLocation)
-    : list_(list), table_(hits), owner_(std::move(owner)), openLocation_(std::move(openLocation)) {}
+HitList::HitList(ui::ListView& list, const finder::SearchState& search, ListOwner owner,
+                 std::function<void()> openLocation, std::function<void()> showFolderSizes)
+    : list_(list), search_(search), table_(search.Hits), owner_(std::move(owner)),
+      openLocation_(std::move(openLocation)), showFolderSizes_(std::move(showFolderSizes)) {}
 
 void HitList::NewSearch() {
+    searchEnded_ = false;
     table_.Show();
     const ui::ColumnSort sort = table_.Sort();
     list_.SetSortArrow(sort.column, sort.descending);
@@ -34,6 +40,10 @@ void HitList::NewSearch() {
 void HitList::ShowHits() {
     table_.Show();
     list_.ShowRows();
+}
+
+void HitList::SearchEnded() {
+    searchEnded_ = true;
 }
 
 void HitList::ColumnClick(int column) {
@@ -47,13 +57,19 @@ void HitList::ColumnClick(int column) {
 }
 
 void HitList::ContextMenu(int row, POINT at) {
-    if (owner_.busy() || row < 0 || row >= list_.Count()) return;
-    list_.SetSelectedIndex(row);
-    const int picked = win::ShowPopupMenu({owner_.window(),
-                                           at,
-                                           {{kOpenLocation, L"Speicherort im Explorer öffnen"},
-                                            {kCopyPath, L"Pfad kopieren"},
-                                            {kSaveList, L"Liste speichern …"}}});
+    if (owner_.busy() || !searchEnded_) return;
+    // Off the hits the menu still offers the search's own windows; the items of one hit stay greyed rather than
+    // going, so that every item keeps its place and says what a click on a hit would offer.
+    const bool onHit = row >= 0 && row < list_.Count();
+    if (onHit) list_.SetSelectedIndex(row);
+    const int picked =
+        win::ShowPopupMenu({owner_.window(),
+                            at,
+                            {{kOpenLocation, L"Speicherort im Explorer öffnen", onHit},
+                             {kCopyPath, L"Pfad kopieren", onHit},
+                             {kSaveList, L"Liste speichern …", list_.Count() > 0},
+                             {kFolderSizes, L"Ordnergrößen anzeigen …"},
+                             {kSkips, L"Ausgelassene Einträge anzeigen …", !search_.Folders.Skips().empty()}}});
     switch (picked) {
     case kOpenLocation:
         openLocation_();
@@ -63,6 +79,12 @@ void HitList::ContextMenu(int row, POINT at) {
         break;
     case kSaveList:
         SaveList();
+        break;
+    case kFolderSizes:
+        showFolderSizes_();
+        break;
+    case kSkips:
+        ShowSkips();
         break;
     }
 }
@@ -85,6 +107,13 @@ void HitList::SaveList() {
     exportFolder_ = finder::HitFolder(target);
     const finder::ExportResult result = finder::ExportHits(table_.InOrder(), target);
     if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+}
+
+void HitList::ShowSkips() {
+    if (owner_.busy() || !searchEnded_ || search_.Folders.Skips().empty()) return;
+    finder::SkipTable skips(search_.Folders);
+    EntryListWindow window(owner_.window(), skips, skips.Caption());
+    window.ShowModal();
 }
 
 std::wstring HitList::SelectedPath() const {

@@ -26,7 +26,8 @@ const COLORREF kTitleColour = RGB(0, 64, 128);
 
 TForm1::TForm1()
     : FCategoryRows(Results, FCategories, ListOwnerView()),
-      FHitList(LargeResults, FLastSearch.Hits, ListOwnerView(), [this] { OpenFolderClick(); }) {
+      FHitList(
+          LargeResults, FLastSearch, ListOwnerView(), [this] { OpenFolderClick(); }, [this] { ShowFolderSizes(); }) {
     CreateControls();
     BindEvents();
     BuildCatalogue();

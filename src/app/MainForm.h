@@ -81,7 +81,7 @@ public:
     // The result lists' own actions, beyond the buttons (the lists' parts FHitList and FCategoryRows do them).
     // A click on a header of LargeResults: sorts the hits by that column (again: the other way round).
     void LargeResultsColumnClick(int column);
-    // The context menu on a hit (row -1: not on a hit, no menu).
+    // The context menu of the hit list once a search has ended (row -1: not on a hit).
     void LargeResultsContextMenu(int row, POINT at);
     // "Pfad kopieren" and Ctrl+C: the selected hit's full path onto the clipboard.
     void CopyPathClick();

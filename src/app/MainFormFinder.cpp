@@ -65,6 +65,7 @@ void TForm1::FindClick() {
     FindStatus.SetCaption(finder::SearchSummary(state, search.CancelRequested(), searchError));
     // Hits that were never listed are not the list's rows (the summary has counted them).
     if (!listed) state.Hits.clear();
+    FHitList.SearchEnded();
     search.Finish();
 }
 

@@ -71,6 +71,11 @@ void FolderTree::Finish() {
         folders_[child].NextSibling = parent.FirstChild;
         parent.FirstChild = child;
     }
+    // Nothing is added after the walk: what the vectors reserved while growing goes back (up to half of them).
+    folders_.shrink_to_fit();
+    hits_.shrink_to_fit();
+    skips_.shrink_to_fit();
+    names_.shrink_to_fit();
 }
 
 std::wstring_view FolderTree::NameOf(FolderIndex folder) const {

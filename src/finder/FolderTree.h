@@ -78,8 +78,8 @@ public:
     void SetState(FolderIndex folder, FolderState state);
     // An entry of folder left out (name empty: the folder itself).
     void AddSkip(FolderIndex folder, std::wstring_view name, SearchSkipReason reason, DWORD error = ERROR_SUCCESS);
-    // Totals up the subtrees and orders every folder's children largest first (equal sizes by name). Once the walk
-    // has ended.
+    // Totals up the subtrees and orders every folder's children largest first (equal sizes by name), and gives back
+    // the room the vectors reserved beyond what they hold. Once the walk has ended.
     void Finish();
 
     bool Empty() const { return folders_.empty(); }

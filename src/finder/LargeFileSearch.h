@@ -32,7 +32,14 @@ struct SearchState {
     std::uint64_t HitBytes = 0;
     std::uint64_t EntriesSeen = 0;
     bool LimitReached = false;
+    // Every folder the walk found, with its bytes and files, the hits by folder and one skip record for every
+    // entry counted in EntriesSkipped; totalled however the walk ended.
     FolderTree Folders;
+};
+
+struct SearchOptions {
+    // False leaves Folders empty (the benchmark's figure without the tree).
+    bool keepFolders = true;
 };
 
 // Walks start (a drive root such as "C:\" or a folder on a fixed drive) and everything below it, adding
@@ -40,8 +47,8 @@ struct SearchState {
 // an entry that ends 25 ms without a dispatch, the host shows the progress line ("Geprüft: ... | Treffer: ...")
 // as its status and dispatches messages, and once more after every listed folder; a cancel request is asked
 // for after every entry and before every folder.
-void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host,
-                      SearchState& state);
+void SearchLargeFiles(const std::wstring& start, std::uint64_t threshold, core::OperationHost& host, SearchState& state,
+                      SearchOptions options = {});
 
 // Largest first; hits of equal size come out in no particular order.
 void SortLargestFirst(std::vector<LargeFileHit>& hits);

@@ -155,7 +155,8 @@ protected:
     }
 };
 
-const std::vector<std::wstring> kHitMenu = {L"Speicherort im Explorer öffnen", L"Pfad kopieren", L"Liste speichern …"};
+const std::vector<std::wstring> kHitMenu = {L"Speicherort im Explorer öffnen", L"Pfad kopieren", L"Liste speichern …",
+                                            L"Ordnergrößen anzeigen …", L"Ausgelassene Einträge anzeigen …"};
 
 } // namespace
 
@@ -255,16 +256,22 @@ TEST_F(FinderListActions, ContextMenuOnAHitOpensCopiesAndSaves) {
     EXPECT_TRUE(H().Boxes().empty());
 }
 
-TEST_F(FinderListActions, NoMenuOffTheHits) {
-    auto menu = PickFromMenu(L"");
-    KeyboardMenu(List()); // empty list
+TEST_F(FinderListActions, NoMenuBeforeTheFirstSearchAndOffTheHitsOnlyTheItemsOfAHitGreyed) {
+    std::vector<std::vector<bool>> enabled;
+    auto menu = H().PickFromMenu(L"Pfad kopieren", menus_, &enabled);
+    KeyboardMenu(List()); // empty list, no search yet
+    EXPECT_TRUE(menus_.empty());
     SearchThreeHits();
     FormHarness::Select(List(), -1);
     KeyboardMenu(List()); // no hit selected
     RECT client{};
     GetClientRect(List().Handle(), &client);
     RightClick(List(), POINT{client.right / 2, client.bottom - 5}); // below the last row
-    EXPECT_TRUE(menus_.empty());
+    EXPECT_EQ(menus_, (std::vector<std::vector<std::wstring>>(2, kHitMenu)));
+    // Nothing skipped on this drive: the skipped entries' window would be empty.
+    EXPECT_EQ(enabled, (std::vector<std::vector<bool>>(2, {false, false, true, true, false})));
+    EXPECT_TRUE(copied_.empty());
+    EXPECT_EQ(List().SelectedIndex(), -1);
 }
 
 TEST_F(FinderListActions, SaveListWritesEveryHitInTheListsOrderToTheChosenFile) {

@@ -1,0 +1,53 @@
+#include "finder/SkipTable.h"
+
+#include "fs/FormatSize.h"
+
+namespace finder {
+
+namespace {
+
+const std::vector<ui::TableColumn> kColumns = {{L"Pfad", 520}, {L"Grund", 200}};
+
+bool IsColumn(int column) {
+    return column >= 0 && static_cast<size_t>(column) < kColumns.size();
+}
+
+} // namespace
+
+SkipTable::SkipTable(const FolderTree& folders)
+    : folders_(folders), caption_(L"Ausgelassene Einträge (" + fs::DecimalText(folders.Skips().size()) + L")") {
+    order_.Reset(folders_.Skips().size());
+}
+
+const std::vector<ui::TableColumn>& SkipTable::Columns() const {
+    return kColumns;
+}
+
+std::wstring SkipTable::CellText(int row, int column) const {
+    if (row < 0 || row >= RowCount() || !IsColumn(column)) return {};
+    return TextOf(order_.Position(static_cast<size_t>(row)), column);
+}
+
+std::wstring SkipTable::TextOf(size_t index, int column) const {
+    const SearchSkip& skip = folders_.Skips()[index];
+    return column == kSkipPathColumn ? folders_.PathOf(skip) : SearchSkipReasonText(skip);
+}
+
+bool SkipTable::ClickColumn(int column) {
+    if (!IsColumn(column)) return false;
+    SortBy(ui::AfterHeaderClick(sort_, column, false));
+    return true;
+}
+
+void SkipTable::SortBy(ui::ColumnSort order) {
+    if (!IsColumn(order.column)) {
+        order_.Restore();
+        sort_ = {};
+        return;
+    }
+    sort_ = order;
+    order_.SortByText(
+        static_cast<size_t>(order.column), [&](size_t i) { return TextOf(i, order.column); }, order.descending);
+}
+
+} // namespace finder
