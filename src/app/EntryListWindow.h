@@ -11,7 +11,7 @@
 
 namespace app {
 
-class EntryListWindow : public ui::Form {
+class EntryListWindow : public ui::ModalForm {
 public:
     // Builds the window (hidden) over the rows, which must outlive it; the caption also names the list.
     EntryListWindow(HWND owner, ui::TableModel& rows, const std::wstring& caption);
@@ -23,13 +23,6 @@ public:
 
     // For tests: runs once the window is shown, inside its modal loop (to read it, click it, press Esc).
     struct WhileShown : win::HookPoint<void(EntryListWindow&)> {};
-
-protected:
-    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
-private:
-    bool TranslateModal(MSG& message);
-    HWND owner_;
 };
 
 } // namespace app

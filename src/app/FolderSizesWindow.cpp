@@ -24,7 +24,7 @@ std::wstring FolderSizesStatus(const finder::FolderTree& tree) {
 }
 
 FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree, std::wstring& exportFolder)
-    : owner_(owner), tree_(tree), exportFolder_(exportFolder), table_(tree), map_(tree) {
+    : ModalForm(owner), tree_(tree), exportFolder_(exportFolder), table_(tree), map_(tree) {
     CreateForm({.className = L"TFolderSizesWindow",
                 .caption = L"Ordnergrößen – " + (tree_.Empty() ? std::wstring() : std::wstring(tree_.NameOf(0))),
                 .clientSize = SIZE{kClientWidth, kClientHeight},
@@ -115,41 +115,11 @@ void FolderSizesWindow::SaveList() {
     if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
 }
 
-bool FolderSizesWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // The owner comes back before this window goes, so that Windows activates the owner and no other program.
-    if (message == WM_CLOSE && owner_) EnableWindow(owner_, TRUE);
-    return Form::HandleMessage(message, wParam, lParam, result);
-}
-
-bool FolderSizesWindow::TranslateModal(MSG& message) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
-        (message.hwnd == Handle() || IsChild(Handle(), message.hwnd))) {
-        Close();
-        return true;
-    }
-    return PreTranslateMessage(message);
-}
-
 void FolderSizesWindow::ShowModal() {
-    if (owner_) EnableWindow(owner_, FALSE);
-    Show();
-    Folders.SetFocus();
-    if (Folders.Count() > 0) Folders.SetSelectedIndex(0);
-    ui::Guarded([this] { win::CallHook<WhileShown>(*this); });
-    MSG message;
-    while (!Closed()) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(message.wParam)); // the main loop ends too
-            break;
-        }
-        if (got < 0) break;
-        ui::Deliver(message, [this](MSG& m) { return TranslateModal(m); });
-    }
-    if (owner_) {
-        EnableWindow(owner_, TRUE);
-        SetActiveWindow(owner_);
-    }
+    RunModal(Folders, [this] {
+        if (Folders.Count() > 0) Folders.SetSelectedIndex(0);
+        win::CallHook<WhileShown>(*this);
+    });
 }
 
 } // namespace app

@@ -14,7 +14,7 @@
 
 namespace app {
 
-class FolderSizesWindow : public ui::Form {
+class FolderSizesWindow : public ui::ModalForm {
 public:
     // Builds the window (hidden) over the finished tree, which must outlive it. exportFolder is where the save
     // dialog opens (the user's documents while empty), and becomes the folder the list is saved to.
@@ -37,9 +37,6 @@ public:
     // For tests: runs once the window is shown, inside its modal loop (to read it, press keys, press Esc).
     struct WhileShown : win::HookPoint<void(FolderSizesWindow&)> {};
 
-protected:
-    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
 private:
     void ColumnClick(int column);
     // The selected row changed: the treemap outlines the folder's tile (or keeps a file's tile of that folder).
@@ -50,8 +47,6 @@ private:
     void TileChosen(int item);
     // A double-click on a hit's tile opens its folder, as "Speicherort im Explorer öffnen" does.
     void TileOpened(int item);
-    bool TranslateModal(MSG& message);
-    HWND owner_;
     const finder::FolderTree& tree_;
     std::wstring& exportFolder_;
     finder::FolderTable table_;

@@ -409,4 +409,40 @@ FocusReturn::~FocusReturn() {
     if (starter_) form_.ReturnFocus(starter_);
 }
 
+bool ModalForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // The owner comes back before this window goes, so that Windows activates the owner and no other program.
+    if (message == WM_CLOSE && owner_) EnableWindow(owner_, TRUE);
+    return Form::HandleMessage(message, wParam, lParam, result);
+}
+
+bool ModalForm::TranslateModal(MSG& message) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+        (message.hwnd == Handle() || IsChild(Handle(), message.hwnd))) {
+        Close();
+        return true;
+    }
+    return PreTranslateMessage(message);
+}
+
+void ModalForm::RunModal(Control& first, const std::function<void()>& shown) {
+    if (owner_) EnableWindow(owner_, FALSE);
+    Show();
+    first.SetFocus();
+    Guarded(shown);
+    MSG message;
+    while (!Closed()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam)); // the main loop ends too
+            break;
+        }
+        if (got < 0) break;
+        Deliver(message, [this](MSG& m) { return TranslateModal(m); });
+    }
+    if (owner_) {
+        EnableWindow(owner_, TRUE);
+        SetActiveWindow(owner_);
+    }
+}
+
 } // namespace ui

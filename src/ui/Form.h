@@ -110,4 +110,19 @@ private:
 // The form a window belongs to (its top-level window's form), nullptr for other windows.
 Form* FormOf(HWND window);
 
+// A window shown modal to its owner: the owner is disabled while it is shown, Esc or the close button closes it,
+// and the owner is active again once it has gone.
+class ModalForm : public Form {
+protected:
+    explicit ModalForm(HWND owner) : owner_(owner) {}
+    // Shows the window with the focus on first, runs shown (inside the modal loop, where a test reads and presses),
+    // and returns once the window has closed.
+    void RunModal(Control& first, const std::function<void()>& shown);
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    bool TranslateModal(MSG& message);
+    HWND owner_;
+};
+
 } // namespace ui

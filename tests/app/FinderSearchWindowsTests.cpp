@@ -4,6 +4,7 @@
 #include "FormHarness.h"
 
 #include "app/EntryListWindow.h"
+#include "app/FolderSizesWindow.h"
 #include "support/FormatSettings.h"
 #include "support/Hooks.h"
 #include "support/LinuxNames.h"
@@ -207,14 +208,20 @@ TEST_F(FinderSearchWindows, TheWindowShowsTheLastSearchsSkipsAndIsGreyedWhenItSk
     EXPECT_EQ(seen_.size(), 1u);
 }
 
-TEST_F(FinderSearchWindows, FolderSizesItemOpensNoOtherWindowAndNothingWhileASearchRuns) {
+TEST_F(FinderSearchWindows, FolderSizesItemOpensTheSearchsFolderSizesAndNothingWhileASearchRuns) {
     tree_.File(L"big.bin", 20 * kMegabyte);
     Search();
+    std::vector<std::wstring> captions;
+    overrides_.Install<app::FolderSizesWindow::WhileShown>([&captions](app::FolderSizesWindow& window) {
+        captions.push_back(window.Caption());
+        window.Close();
+    });
     auto menu = PickFromMenu(kFolderSizes);
     KeyboardMenu(List());
     ASSERT_EQ(menus_, Menus(1, kMenu));
     EXPECT_EQ(enabled_[0], (std::vector<bool>{false, false, true, true, false}));
     EXPECT_TRUE(seen_.empty());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Ordnergrößen – G:\\"}));
     {
         ForcedBusy busy(Form());
         KeyboardMenu(List());
