@@ -34,6 +34,7 @@ FolderSizesWindow::FolderSizesWindow(HWND owner, const finder::FolderTree& tree,
                            .anchors = ui::kAnchorLeft | ui::kAnchorTop | ui::kAnchorRight,
                            .virtualRows = true,
                            .treeRows = true,
+                           .selectionAlwaysShown = true,
                            .accessibleName = L"Ordner",
                            .tabOrder = 0});
     Folders.SetModel(table_);
@@ -83,6 +84,8 @@ void FolderSizesWindow::TileChosen(int item) {
     const finder::FolderIndex folder = map_.FolderOf(item);
     if (folder == finder::kNoFolder) return;
     ShowFolder(folder);
+    // Chosen by an arrow key the tile is named as the mouse names it.
+    Status.SetCaption(map_.Description(item));
     Map.SetAccessibleValue(map_.Description(item));
 }
 

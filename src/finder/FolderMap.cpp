@@ -20,7 +20,7 @@ FolderMap::FolderMap(const FolderTree& tree) : tree_(tree) {
     }
     for (size_t index = 0; index < hits.size(); ++index) {
         const FolderHit& hit = hits[index];
-        items_.push_back({hit.Folder, hit.Size});
+        items_.push_back({hit.Folder, hit.Size, true});
         tiles_.push_back({FolderMapTile::Kind::Hit, hit.Folder, static_cast<std::uint32_t>(index)});
         otherBytes[hit.Folder] -= std::min(otherBytes[hit.Folder], hit.Size);
     }

@@ -217,7 +217,8 @@ void ListView::Create(Container& parent, const Args& args) {
     treeRows_ = args.virtualRows && args.treeRows;
     // A list view does not show its window text: that is its name for screen readers.
     CreateChild(parent, {.className = WC_LISTVIEWW,
-                         .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | (virtualRows_ ? DWORD{LVS_OWNERDATA} : 0),
+                         .style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | (virtualRows_ ? DWORD{LVS_OWNERDATA} : 0) |
+                                  (args.selectionAlwaysShown ? DWORD{LVS_SHOWSELALWAYS} : 0),
                          .exStyle = WS_EX_CLIENTEDGE,
                          .caption = args.accessibleName,
                          .bounds = args.at,

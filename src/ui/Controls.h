@@ -137,6 +137,8 @@ public:
         // Virtual rows in a tree (the model's levels): indented by their level, opened and closed by the keys
         // and the mouse (onExpand).
         bool treeRows = false;
+        // The selected row stays marked while another control has the focus (a list another view follows).
+        bool selectionAlwaysShown = false;
         std::wstring_view accessibleName;
         int tabOrder = -1;
     };

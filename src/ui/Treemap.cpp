@@ -1,6 +1,7 @@
 #include "ui/Treemap.h"
 
 #include "ui/Application.h"
+#include "ui/SizeBar.h"
 #include "win/Com.h"
 #include "win/Display.h"
 
@@ -35,17 +36,26 @@ std::uint32_t Pixel(COLORREF colour) {
 // Plain frames and flat fills rather than cushion shading: every pixel is one of the system colours, so the map
 // stays readable in high contrast, and a tile costs a few row fills. The fill alternates by level, so that a tile
 // shows how deep it lies even where the frames of many levels meet.
+// Tiles that stand out take the tint of a size bar, which holds in high contrast as the bars do.
 struct Palette {
     std::uint32_t levels[3];
     std::uint32_t frame;
     std::uint32_t selection;
+    std::uint32_t accent;
 };
 
 Palette SystemPalette() {
-    return Palette{{Pixel(win::SystemColour(COLOR_WINDOW)), Pixel(win::SystemColour(COLOR_BTNFACE)),
-                    Pixel(win::SystemColour(COLOR_3DLIGHT))},
+    const COLORREF window = win::SystemColour(COLOR_WINDOW), windowText = win::SystemColour(COLOR_WINDOWTEXT);
+    const COLORREF highlight = win::SystemColour(COLOR_HIGHLIGHT);
+    const COLORREF accent = BarColour({.row = {window, windowText},
+                                       .window = window,
+                                       .windowText = windowText,
+                                       .highlight = highlight,
+                                       .selected = false});
+    return Palette{{Pixel(window), Pixel(win::SystemColour(COLOR_BTNFACE)), Pixel(win::SystemColour(COLOR_3DLIGHT))},
                    Pixel(win::SystemColour(COLOR_3DSHADOW)),
-                   Pixel(win::SystemColour(COLOR_HIGHLIGHT))};
+                   Pixel(highlight),
+                   Pixel(accent)};
 }
 
 // Writes straight into the back buffer: one row fill per pixel row, no GDI call per tile.
@@ -278,7 +288,7 @@ void Treemap::Render() {
     const int line = std::max(1, Scale(1));
     for (const TreemapTile& tile : layout_.tiles) {
         const TreemapRect r = layout_.rects[tile.item];
-        canvas.Fill(r, palette.levels[tile.depth % 3]);
+        canvas.Fill(r, items_[tile.item].accent ? palette.accent : palette.levels[tile.depth % 3]);
         canvas.Frame(r, line, palette.frame);
     }
     if (selected_ >= 0 && !layout_.rects[static_cast<size_t>(selected_)].Empty())

@@ -19,6 +19,8 @@ struct TreemapItem {
     // A leaf's own size, or a parent's total. A parent's children share its inside in proportion to their own
     // sizes, so a parent whose size is the sum of its children's gives every leaf an area in proportion to its size.
     std::uint64_t size = 0;
+    // A tile to stand out from the rest (a large file among folders): filled in the accent colour.
+    bool accent = false;
 };
 
 // Pixels, right and bottom exclusive.

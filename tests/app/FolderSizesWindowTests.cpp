@@ -283,6 +283,7 @@ TEST_F(FolderSizesWindows, TheMapOutlinesTheListsFolderNamesTilesAndSelectsAndOp
     int outlinedAtFirst = -1;
     std::wstring hovered, offTheTiles;
     std::optional<FolderIndex> clicked;
+    bool selectionShown = false;
     WhileShown([&](app::FolderSizesWindow& window) {
         outlinedAtFirst = window.Map.Selected();
         const auto centre = [&window](int item) {
@@ -295,6 +296,8 @@ TEST_F(FolderSizesWindows, TheMapOutlinesTheListsFolderNamesTilesAndSelectsAndOp
         SendMessageW(window.Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre(fotos));
         SendMessageW(window.Map.Handle(), WM_LBUTTONUP, 0, centre(fotos));
         clicked = window.SelectedFolder();
+        // The list's selection stays marked while the map has the focus.
+        selectionShown = (GetWindowLongW(window.Folders.Handle(), GWL_STYLE) & LVS_SHOWSELALWAYS) != 0;
         SendMessageW(window.Map.Handle(), WM_MOUSELEAVE, 0, 0);
         offTheTiles = window.Status.Text();
         SendMessageW(window.Map.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, centre(film));
@@ -304,6 +307,7 @@ TEST_F(FolderSizesWindows, TheMapOutlinesTheListsFolderNamesTilesAndSelectsAndOp
     // The deepest tile under the point is the rest of Fotos' own files.
     EXPECT_EQ(hovered, L"T:\\Daten\\Fotos – übrige Dateien: 400 B");
     EXPECT_EQ(clicked, std::optional<FolderIndex>(3));
+    EXPECT_TRUE(selectionShown);
     EXPECT_EQ(offTheTiles, app::FolderSizesStatus(TForm1Peer<FolderSizesTag>::Folders(harness.Form())));
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].file, L"T:\\");

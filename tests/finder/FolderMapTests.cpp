@@ -43,6 +43,9 @@ TEST(FolderMap, EveryFolderHitAndRestOfAFolderIsOneItemAndTheChildrenAddUpToThei
     }
     EXPECT_EQ(items[t.root].parent, ui::kTreemapNoParent);
     EXPECT_EQ(map.Tile(3).kind, Kind::Hit);
+    // Only the large file stands out.
+    for (size_t item = 0; item < items.size(); ++item)
+        EXPECT_EQ(items[item].accent, item == 3) << item;
     EXPECT_EQ(map.FolderOf(3), t.videos);
     EXPECT_EQ(map.FolderOf(map.ItemOfFolder(t.empty)), t.empty);
     EXPECT_EQ(map.FolderOf(-1), finder::kNoFolder);

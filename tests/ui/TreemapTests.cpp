@@ -3,6 +3,7 @@
 #include "TestForm.h"
 
 #include "support/CaseName.h"
+#include "ui/SizeBar.h"
 #include "ui/Treemap.h"
 #include "win/Display.h"
 #include "win/Handles.h"
@@ -188,6 +189,25 @@ TEST_P(TreemapColours, FollowTheSystemColours) {
     EXPECT_EQ(printed.At(Centre(file).x, Centre(file).y), Colour(COLOR_3DLIGHT));
     EXPECT_EQ(printed.At(selected.left, Centre(selected).y), Colour(COLOR_HIGHLIGHT));
     EXPECT_EQ(printed.At(Centre(selected).x, Centre(selected).y), Colour(COLOR_BTNFACE));
+}
+
+// A large file stands out in the tint of a size bar on a plain row of the same palette.
+TEST_P(TreemapColours, AnAccentedTileTakesTheTintOfASizeBar) {
+    map.Create(form, {.at = {0, 0, 400, 300}, .tabOrder = 0});
+    std::vector<ui::TreemapItem> items = DriveItems();
+    items[4].accent = true;
+    map.SetItems(items);
+    const RECT file = map.ItemRect(4), plain = map.ItemRect(3);
+    const Printed printed(map.Handle());
+    const COLORREF window = Colour(COLOR_WINDOW), text = Colour(COLOR_WINDOWTEXT);
+    const COLORREF tint = ui::BarColour({.row = {window, text},
+                                         .window = window,
+                                         .windowText = text,
+                                         .highlight = Colour(COLOR_HIGHLIGHT),
+                                         .selected = false});
+    EXPECT_EQ(printed.At(Centre(file).x, Centre(file).y), tint);
+    EXPECT_EQ(printed.At(file.left, Centre(file).y), Colour(COLOR_3DSHADOW));
+    EXPECT_EQ(printed.At(Centre(plain).x, Centre(plain).y), Colour(COLOR_BTNFACE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TreemapColours, ::testing::ValuesIn(kPalettes), fixture::CaseName{});
