@@ -309,6 +309,12 @@ shot_folder_sizes() {
         return 0
     fi
     sleep 2
+    key Down Down Right # "Videos" opened
+    # The mouse over the map's largest tile names it in the status line.
+    local geometry
+    geometry="$(window_geometry "Ordnergrößen")"
+    xdotool mousemove $(($(echo "$geometry" | cut -d+ -f2) + 110)) $(($(echo "$geometry" | cut -d+ -f3) + 360))
+    sleep 1
     shot screenshot-ordnergroessen "Ordnergrößen"
     key Escape
 }
