@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
+#include <utility>
 
 namespace finder {
 
@@ -124,6 +125,21 @@ void AppendCsvField(std::string& csv, std::wstring_view text, CsvCell cell) {
         csv += c;
     }
     csv += '"';
+}
+
+void AppendCsvLine(std::string& csv, std::initializer_list<CsvField> fields) {
+    bool first = true;
+    for (const CsvField& field : fields) {
+        if (!std::exchange(first, false)) csv += ';';
+        AppendCsvField(csv, field.text, field.cell);
+    }
+    csv += "\r\n";
+}
+
+std::wstring DatedCsvFileName(std::wstring_view stem, const SYSTEMTIME& day) {
+    wchar_t date[32];
+    std::swprintf(date, 32, L" %04u-%02u-%02u.csv", unsigned{day.wYear}, unsigned{day.wMonth}, unsigned{day.wDay});
+    return std::wstring(stem) + date;
 }
 
 ExportResult WriteCsvFile(const std::wstring& target, const std::function<std::string()>& content) {

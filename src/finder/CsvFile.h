@@ -2,7 +2,9 @@
 // The CSV files the finder saves, in the form a German Excel opens directly: UTF-8 with a byte-order mark,
 // ";" between fields, CR LF after every line, written under a temporary name and given the target's name
 // only once whole.
+#include <windows.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,17 @@ enum class CsvCell { Number, Text };
 // apostrophe, so that Excel takes it for text, not a formula. A field holding ";", a quote, CR or LF is
 // quoted, with every quote doubled.
 void AppendCsvField(std::string& csv, std::wstring_view text, CsvCell cell);
+
+struct CsvField {
+    std::wstring_view text;
+    CsvCell cell;
+};
+
+// Appends one line: every field as AppendCsvField writes it, ";" between them, CR LF after the last.
+void AppendCsvLine(std::string& csv, std::initializer_list<CsvField> fields);
+
+// "<stem> JJJJ-MM-TT.csv" with the day: the name a saved list is offered under.
+std::wstring DatedCsvFileName(std::wstring_view stem, const SYSTEMTIME& day);
 
 struct ExportResult {
     bool Written = false;

@@ -4,7 +4,6 @@
 #include "win/Clock.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <vector>
 
 namespace finder {
@@ -15,14 +14,10 @@ constexpr char kHeader[] = "Größe in Bytes;Größe;Dateien;Ordner\r\n";
 
 void AppendFolderLine(std::string& csv, const FolderTree& tree, FolderIndex folder) {
     const FolderNode& node = tree.Folder(folder);
-    AppendCsvField(csv, fs::DecimalText(node.TotalBytes), CsvCell::Number);
-    csv += ';';
-    AppendCsvField(csv, fs::FormatSize(node.TotalBytes), CsvCell::Number);
-    csv += ';';
-    AppendCsvField(csv, fs::DecimalText(node.TotalFiles), CsvCell::Number);
-    csv += ';';
-    AppendCsvField(csv, tree.PathOf(folder), CsvCell::Text);
-    csv += "\r\n";
+    AppendCsvLine(csv, {{fs::DecimalText(node.TotalBytes), CsvCell::Number},
+                        {fs::FormatSize(node.TotalBytes), CsvCell::Number},
+                        {fs::DecimalText(node.TotalFiles), CsvCell::Number},
+                        {tree.PathOf(folder), CsvCell::Text}});
 }
 
 } // namespace
@@ -48,10 +43,7 @@ std::string FolderListCsv(const FolderTree& tree) {
 }
 
 std::wstring DefaultFolderExportFileName(const SYSTEMTIME& day) {
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Ordnergrößen %04u-%02u-%02u.csv", unsigned{day.wYear}, unsigned{day.wMonth},
-                  unsigned{day.wDay});
-    return name;
+    return DatedCsvFileName(L"Ordnergrößen", day);
 }
 
 std::wstring DefaultFolderExportFileName() {

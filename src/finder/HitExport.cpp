@@ -3,8 +3,6 @@
 #include "fs/FormatSize.h"
 #include "win/Clock.h"
 
-#include <cwchar>
-
 namespace finder {
 
 namespace {
@@ -17,23 +15,16 @@ std::string HitsCsv(const std::vector<LargeFileHit>& hits) {
     std::string csv = kCsvByteOrderMark;
     csv += kHeader;
     for (const LargeFileHit& hit : hits) {
-        AppendCsvField(csv, fs::DecimalText(hit.Size), CsvCell::Number);
-        csv += ';';
-        AppendCsvField(csv, fs::FormatSize(hit.Size), CsvCell::Number);
-        csv += ';';
-        AppendCsvField(csv, FileNameOf(hit.Path), CsvCell::Text);
-        csv += ';';
-        AppendCsvField(csv, hit.Path, CsvCell::Text);
-        csv += "\r\n";
+        AppendCsvLine(csv, {{fs::DecimalText(hit.Size), CsvCell::Number},
+                            {fs::FormatSize(hit.Size), CsvCell::Number},
+                            {FileNameOf(hit.Path), CsvCell::Text},
+                            {hit.Path, CsvCell::Text}});
     }
     return csv;
 }
 
 std::wstring DefaultExportFileName(const SYSTEMTIME& day) {
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Große Dateien %04u-%02u-%02u.csv", unsigned{day.wYear}, unsigned{day.wMonth},
-                  unsigned{day.wDay});
-    return name;
+    return DatedCsvFileName(L"Große Dateien", day);
 }
 
 std::wstring DefaultExportFileName() {

@@ -106,12 +106,7 @@ protected:
                 return saveAs_;
             });
         harness_ = std::make_unique<FormHarness>();
-        harness_->ClickTab(1);
-        const ui::ComboBox& drives = Form().DriveBox;
-        for (int i = 0; i < drives.Count(); ++i)
-            if (drives.Item(i) == L"G:\\") FormHarness::Choose(Form().DriveBox, i);
-        ASSERT_EQ(Form().DriveBox.SelectedText(), L"G:\\");
-        FormHarness::Choose(Form().LimitBox, kTenMegabytes);
+        ASSERT_NO_FATAL_FAILURE(harness_->OpenFinder(L"G:\\", kTenMegabytes));
     }
     void TearDown() override { harness_.reset(); }
 

@@ -105,6 +105,14 @@ void FormHarness::ClickTab(int index) {
     Pump();
 }
 
+void FormHarness::OpenFinder(const std::wstring& drive, int limitIndex) {
+    ClickTab(1);
+    for (int i = 0; i < form_->DriveBox.Count(); ++i)
+        if (form_->DriveBox.Item(i) == drive) Choose(form_->DriveBox, i);
+    ASSERT_EQ(form_->DriveBox.SelectedText(), drive);
+    Choose(form_->LimitBox, limitIndex);
+}
+
 void FormHarness::Pump() {
     ui::App().ProcessMessages();
 }

@@ -93,6 +93,9 @@ public:
     static void Choose(ui::ComboBox& box, int index);
     // Clicks on the tab of the page (mouse messages to the tab control); the page control may refuse.
     void ClickTab(int index);
+    // The finder tab with the drive (L"G:\\") chosen and the limit of that index (0: 10 MB), as a user picks
+    // them; fails the test when the drive is not offered.
+    void OpenFinder(const std::wstring& drive, int limitIndex);
     // The close attempt of the title bar's close button (WM_CLOSE through the close query).
     void TryClose() { form_->Close(); }
     bool Closed() const { return form_->Closed(); }

@@ -1,5 +1,6 @@
 // The window as a screen reader sees it through Microsoft Active Accessibility (oleacc).
 #include "FormHarness.h"
+#include "support/AccessibleText.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -12,20 +13,7 @@ namespace {
 
 // The name of a window's client object, as AccessibleObjectFromWindow reports it.
 std::wstring AccessibleName(HWND window, long child = CHILDID_SELF) {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&object))))
-        return L"<no object>";
-    VARIANT id;
-    VariantInit(&id);
-    id.vt = VT_I4;
-    id.lVal = child;
-    BSTR name = nullptr;
-    HRESULT result = object->get_accName(id, &name);
-    std::wstring text = SUCCEEDED(result) && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
-    SysFreeString(name);
-    object->Release();
-    return text;
+    return fixture::AccessibleText(window, &IAccessible::get_accName, child);
 }
 
 // Under Wine (its ntdll exports its version).

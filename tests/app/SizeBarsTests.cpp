@@ -23,17 +23,7 @@ namespace {
 
 using fixture::kMegabyte;
 
-// The list's cell of the row in the column, its first column's without the tick box.
-RECT CellOf(const ui::ListView& list, int row, int column) {
-    RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
-    SendMessageW(list.Handle(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-    if (column == 0) {
-        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
-        SendMessageW(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
-        cell.right = bounds.left + list.ColumnWidth(0);
-    }
-    return cell;
-}
+using fixture::CellOf;
 
 // The bar's length in each row's cell of the column.
 std::vector<int> BarLengths(const ui::ListView& list, int column, bool selected = false) {
@@ -88,11 +78,7 @@ class HitBars : public ::testing::Test {
 protected:
     void SetUp() override {
         harness_ = std::make_unique<FormHarness>();
-        harness_->ClickTab(1);
-        for (int i = 0; i < Form().DriveBox.Count(); ++i)
-            if (Form().DriveBox.Item(i) == L"G:\\") FormHarness::Choose(Form().DriveBox, i);
-        ASSERT_EQ(Form().DriveBox.SelectedText(), L"G:\\");
-        FormHarness::Choose(Form().LimitBox, 0);
+        ASSERT_NO_FATAL_FAILURE(harness_->OpenFinder(L"G:\\", 0)); // 10 MB
     }
     TForm1& Form() { return harness_->Form(); }
 

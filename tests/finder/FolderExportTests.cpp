@@ -84,10 +84,7 @@ TEST_P(FolderCsv, ByteOrderMarkHeaderAndOneLinePerFolder) {
 INSTANTIATE_TEST_SUITE_P(Cases, FolderCsv, ::testing::ValuesIn(kCsvCases), fixture::CaseName{});
 
 TEST(DefaultFolderExportFileName, IsOrdnergroessenWithTheDay) {
-    SYSTEMTIME day{};
-    day.wYear = 2026;
-    day.wMonth = 3;
-    day.wDay = 7;
+    const SYSTEMTIME day{.wYear = 2026, .wMonth = 3, .wDay = 7};
     EXPECT_EQ(finder::DefaultFolderExportFileName(day), L"Ordnergrößen 2026-03-07.csv");
 }
 

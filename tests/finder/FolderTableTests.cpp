@@ -60,6 +60,14 @@ Shown RowsOf(const FolderTable& table) {
 const std::wstring kOpen = finder::kExpandedGlyph;
 const std::wstring kShut = finder::kCollapsedGlyph;
 
+// The start expanded, the folders below it collapsed, largest first.
+const Shown kStartOpen = {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}};
+// The same with Daten expanded.
+const Shown kDatenOpen = {
+    {kOpen + L"T:\\", 0}, {kOpen + L"Daten", 1}, {L"Fotos", 2}, {L"Musik", 2},
+    {L"Bilder", 1},       {L"Leer", 1},          {L"Zeta", 1},
+};
+
 struct TreeCase {
     const char* name;
     std::function<void(FolderTable& table, const SmallTree& t)> steps;
@@ -73,18 +81,8 @@ void ExpandDaten(FolderTable& table, const SmallTree&) {
 }
 
 const TreeCase kTreeCases[] = {
-    {"StartExpandedEverythingElseCollapsedLargestFirst",
-     [](FolderTable&, const SmallTree&) {},
-     {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}}},
-    {"ExpandShowsTheChildrenOneLevelDeeperLargestFirst",
-     ExpandDaten,
-     {{kOpen + L"T:\\", 0},
-      {kOpen + L"Daten", 1},
-      {L"Fotos", 2},
-      {L"Musik", 2},
-      {L"Bilder", 1},
-      {L"Leer", 1},
-      {L"Zeta", 1}}},
+    {"StartExpandedEverythingElseCollapsedLargestFirst", [](FolderTable&, const SmallTree&) {}, kStartOpen},
+    {"ExpandShowsTheChildrenOneLevelDeeperLargestFirst", ExpandDaten, kDatenOpen},
     {"CollapseHidesEveryRowBelow",
      [](FolderTable& table, const SmallTree& t) {
          ExpandDaten(table, t);
@@ -97,13 +95,7 @@ const TreeCase kTreeCases[] = {
          ASSERT_TRUE(table.ExpandRow(0, false));
          ASSERT_TRUE(table.ExpandRow(0, true));
      },
-     {{kOpen + L"T:\\", 0},
-      {kOpen + L"Daten", 1},
-      {L"Fotos", 2},
-      {L"Musik", 2},
-      {L"Bilder", 1},
-      {L"Leer", 1},
-      {L"Zeta", 1}}},
+     kDatenOpen},
     {"ALeafOrARowAlreadySoDoesNotChange",
      [](FolderTable& table, const SmallTree&) {
          EXPECT_FALSE(table.ExpandRow(2, true));  // Bilder has no children
@@ -111,7 +103,7 @@ const TreeCase kTreeCases[] = {
          EXPECT_FALSE(table.ExpandRow(1, false)); // already collapsed
          EXPECT_FALSE(table.ExpandRow(5, true));  // no such row
      },
-     {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}}},
+     kStartOpen},
     {"NameSortsTheSiblingsOfEveryLevelAToZ",
      [](FolderTable& table, const SmallTree& t) {
          ExpandDaten(table, t);
@@ -171,7 +163,7 @@ const TreeCase kTreeCases[] = {
          table.ClickColumn(finder::kFolderNameColumn);
          table.ClickColumn(finder::kFolderShareColumn);
      },
-     {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}},
+     kStartOpen,
      {finder::kFolderShareColumn, true}},
     {"ShowingAFolderExpandsEveryFolderAboveIt",
      [](FolderTable& table, const SmallTree& t) {
@@ -180,13 +172,7 @@ const TreeCase kTreeCases[] = {
          EXPECT_EQ(table.ShowFolder(t.musik), 3);
          EXPECT_EQ(table.RowOf(t.musik), 3);
      },
-     {{kOpen + L"T:\\", 0},
-      {kOpen + L"Daten", 1},
-      {L"Fotos", 2},
-      {L"Musik", 2},
-      {L"Bilder", 1},
-      {L"Leer", 1},
-      {L"Zeta", 1}}},
+     kDatenOpen},
 };
 
 class FolderRows : public ::testing::TestWithParam<TreeCase> {

@@ -5,6 +5,7 @@
 #include "finder/LargeFileSearch.h"
 #include "support/FinderDrive.h"
 #include "support/Hooks.h"
+#include "support/LinuxFind.h"
 #include "support/LinuxNames.h"
 #include "support/RecordingHost.h"
 #include "win/Files.h"
@@ -58,13 +59,6 @@ std::string GeneratedTreeScript(const std::string& top) {
     return script;
 }
 
-std::wstring Widen(const std::string& utf8) {
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
-
 std::wstring ParentOf(const std::wstring& path) {
     const size_t slash = path.rfind(L'\\');
     return slash == 2 ? path.substr(0, 3) : path.substr(0, slash); // "F:\x" lies in "F:\"
@@ -83,24 +77,20 @@ struct Listed {
     std::map<std::wstring, std::uint64_t> files;
 };
 
-Listed ListWithFind(const std::wstring& root, const std::wstring& scratchFile) {
-    const std::string prune =
-        "-iname windows -o -iname windows.old -o -iname 'program files' -o -iname 'program "
-        "files (x86)' -o -iname programdata -o -iname appdata -o -iname 'system volume "
-        "information' -o -iname '$recycle.bin' -o -iname recovery -o -iname boot -o -iname efi"
-        " -o -iname windowsapps -o -iname config.msi -o -iname '$win*' -o -name '*.' -o -name '* '";
-    EXPECT_TRUE(fixture::RunShell("cd " + fixture::ShellQuote(fixture::UnixPath(root)) +
-                                  " && /usr/bin/find . -mindepth 1 \\( -name '.*' -o -type d \\( " + prune +
-                                  " \\) \\) -prune -o -type d -printf 'd %P\\n' -o -type f -printf 'f %s %P\\n' > " +
-                                  fixture::ShellQuote(fixture::UnixPath(scratchFile))));
+Listed ListWithFind(const std::wstring& root) {
+    const std::string prune = fixture::kFindExcludedFolders + " -o -name '*.' -o -name '* '";
+    std::string printed;
+    EXPECT_TRUE(fixture::FindBelow(root,
+                                   "\\( -name '.*' -o -type d \\( " + prune +
+                                       " \\) \\) -prune -o -type d -printf 'd %P\\n' -o -type f -printf 'f %s %P\\n'",
+                                   printed));
     Listed listed;
-    std::istringstream lines(fixture::ReadBytes(scratchFile));
+    std::istringstream lines(printed);
     std::string line;
     while (std::getline(lines, line)) {
         const bool file = line[0] == 'f';
         const size_t pathAt = file ? line.find(' ', 2) + 1 : 2;
-        std::wstring path = root + Widen(line.substr(pathAt));
-        std::replace(path.begin(), path.end(), L'/', L'\\');
+        const std::wstring path = fixture::WindowsPathBelow(root, line.substr(pathAt));
         if (file)
             listed.files[path] = std::stoull(line.substr(2, pathAt - 3));
         else
@@ -165,8 +155,7 @@ TEST_F(FolderTreeOracle, EveryFoldersOwnAndTotalFiguresAreWhatFindListsOutsideTh
         return std::nullopt;
     });
 
-    fixture::TempTree scratch;
-    Listed listed = ListWithFind(Root(), scratch.Path(L"find.txt"));
+    Listed listed = ListWithFind(Root());
     // What find cannot tell: the hidden and system files, the hidden folder's and the refused folder's contents.
     listed.files.erase(hidden);
     listed.files.erase(system);

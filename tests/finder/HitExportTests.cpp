@@ -99,10 +99,7 @@ TEST_P(FormulaCell, NameThatExcelWouldEvaluateIsWrittenAsText) {
 INSTANTIATE_TEST_SUITE_P(Names, FormulaCell, ::testing::ValuesIn(kFormulaCells), fixture::CaseName{});
 
 TEST(DefaultExportFileName, IsGrosseDateienWithTheDayAsYearMonthDay) {
-    SYSTEMTIME day{};
-    day.wYear = 2026;
-    day.wMonth = 3;
-    day.wDay = 7;
+    const SYSTEMTIME day{.wYear = 2026, .wMonth = 3, .wDay = 7};
     EXPECT_EQ(finder::DefaultExportFileName(day), L"Große Dateien 2026-03-07.csv");
     SYSTEMTIME today;
     ::GetLocalTime(&today);

@@ -2,6 +2,7 @@
 #include "finder/FinderChoices.h"
 #include "finder/LargeFileSearch.h"
 #include "support/FinderDrive.h"
+#include "support/LinuxFind.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,6 @@ std::string BuildScript(const std::string& root, const GeneratedTree& tree) {
     return script;
 }
 
-std::wstring Widen(const std::string& utf8) {
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
-
 // "size relative/path" lines as find prints them, turned into Windows paths below the drive root.
 Listing ParseFindOutput(const std::string& output, const std::wstring& driveRoot) {
     Listing listing;
@@ -80,9 +74,8 @@ Listing ParseFindOutput(const std::string& output, const std::wstring& driveRoot
     std::string line;
     while (std::getline(lines, line)) {
         const size_t blank = line.find(' ');
-        std::wstring path = driveRoot + Widen(line.substr(blank + 1));
-        std::replace(path.begin(), path.end(), L'/', L'\\');
-        listing.insert({path, std::stoull(line.substr(0, blank))});
+        listing.insert(
+            {fixture::WindowsPathBelow(driveRoot, line.substr(blank + 1)), std::stoull(line.substr(0, blank))});
     }
     return listing;
 }
@@ -104,17 +97,12 @@ TEST_F(SearchOracle, HitsAreWhatGnuFindReportsOutsideExcludedHiddenAndLinkedEntr
     tree.File(L"system.bin", threshold, FILE_ATTRIBUTE_SYSTEM);
     const std::set<std::wstring> hiddenFromUs = {tree.Path(L"hidden.bin"), tree.Path(L"system.bin")};
 
-    fixture::TempTree scratch;
-    const std::wstring outputFile = scratch.Path(L"find.txt");
-    std::string prune = "-iname windows -o -iname windows.old -o -iname 'program files' -o -iname 'program files (x86)'"
-                        " -o -iname programdata -o -iname appdata -o -iname 'system volume information'"
-                        " -o -iname '$recycle.bin' -o -iname recovery -o -iname boot -o -iname efi"
-                        " -o -iname windowsapps -o -iname config.msi -o -iname '$win*'";
-    ASSERT_TRUE(fixture::RunShell("cd " + fixture::ShellQuote(driveUnix) +
-                                  " && /usr/bin/find . -mindepth 1 -type d \\( " + prune +
-                                  " \\) -prune -o -type f -size +" + std::to_string(threshold - 1) +
-                                  "c -printf '%s %P\\n' > " + fixture::ShellQuote(fixture::UnixPath(outputFile))));
-    Listing expected = ParseFindOutput(fixture::ReadBytes(outputFile), Root());
+    std::string printed;
+    ASSERT_TRUE(fixture::FindBelow(Root(),
+                                   "-type d \\( " + fixture::kFindExcludedFolders + " \\) -prune -o -type f -size +" +
+                                       std::to_string(threshold - 1) + "c -printf '%s %P\\n'",
+                                   printed));
+    Listing expected = ParseFindOutput(printed, Root());
     std::erase_if(expected, [&](const auto& hit) { return hiddenFromUs.count(hit.first) != 0; });
     ASSERT_GT(expected.size(), 20u);
 

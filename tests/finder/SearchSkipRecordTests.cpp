@@ -84,6 +84,14 @@ std::wstring HostileTop(TempTree& tree) {
     return tree.Path(L"top");
 }
 
+// HostileTop with a folder of that Linux name in it holding a file of 2000 B; returns the top.
+std::wstring HostileFolderHoldingAFile(TempTree& tree, const std::string& name) {
+    const std::wstring top = HostileTop(tree);
+    LinuxFolder(top, name);
+    LinuxFile(top, name + "/inside.bin", 2000);
+    return top;
+}
+
 struct DriveCase {
     const char* name;
     wchar_t drive;
@@ -231,22 +239,8 @@ const DriveCase kDrives[] = {
      [](Drive& d) { return LinuxFolder(HostileTop(d.tree), "x\\..\\..\\outside"), d.tree.Path(L"top"); }, 2},
     {"HostileFileUpAndOut", kT,
      [](Drive& d) { return LinuxFile(HostileTop(d.tree), "x\\..\\..\\outside\\o.bin", 2000), d.tree.Path(L"top"); }, 2},
-    {"HostileFolderWithAColon", kT,
-     [](Drive& d) {
-         const std::wstring top = HostileTop(d.tree);
-         LinuxFolder(top, "a:b");
-         LinuxFile(top, "a:b/inside.bin", 2000);
-         return top;
-     },
-     2},
-    {"HostileBlankFolder", kT,
-     [](Drive& d) {
-         const std::wstring top = HostileTop(d.tree);
-         LinuxFolder(top, " ");
-         LinuxFile(top, " /inside.bin", 2000);
-         return top;
-     },
-     2},
+    {"HostileFolderWithAColon", kT, [](Drive& d) { return HostileFolderHoldingAFile(d.tree, "a:b"); }, 2},
+    {"HostileBlankFolder", kT, [](Drive& d) { return HostileFolderHoldingAFile(d.tree, " "); }, 2},
     {"HostileFolderWithATrailingDot", kT,
      [](Drive& d) { return LinuxFolder(HostileTop(d.tree), "Windows."), d.tree.Path(L"top"); }, 2},
     {"HostileFolderWithATrailingBlank", kT,

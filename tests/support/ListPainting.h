@@ -5,6 +5,7 @@
 #include "ui/SizeBar.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -54,6 +55,18 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ old_ = nullptr;
 };
+
+// The list's cell of the row in the column, its first column's without the tick box.
+inline RECT CellOf(const ui::ListView& list, int row, int column) {
+    RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
+    SendMessageW(list.Handle(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    if (column == 0) {
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+        cell.right = bounds.left + list.ColumnWidth(0);
+    }
+    return cell;
+}
 
 // The colour of a bar on a plain or on a selected row of a list with the system's colours.
 inline COLORREF BarColourOf(bool selected) {

@@ -25,16 +25,20 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
+std::wstring Widen(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                      static_cast<int>(wide.size())));
+    return wide;
+}
+
 bool RunShell(const std::string& script) {
     // A Unix child of a Wine process cannot be waited for: it reports completion by creating a marker.
     static std::atomic<unsigned> serial{0};
     wchar_t marker[64];
     swprintf(marker, 64, L"T:\\.done-%lu-%u", ::GetCurrentProcessId(), serial++);
     std::string full = "(" + script + "); : > " + ShellQuote(UnixPath(marker));
-    std::wstring wide(full.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, full.data(), static_cast<int>(full.size()), wide.data(),
-                                      static_cast<int>(wide.size())));
-    std::wstring commandLine = L"Y:\\sh -c \"" + wide + L"\"";
+    std::wstring commandLine = L"Y:\\sh -c \"" + Widen(full) + L"\"";
 
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION process{};

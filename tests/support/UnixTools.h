@@ -15,4 +15,7 @@ bool RunShell(const std::string& script);
 // Single-quotes a path for RunShell.
 std::string ShellQuote(const std::string& text);
 
+// UTF-8 text (what a Unix tool prints) in UTF-16.
+std::wstring Widen(const std::string& utf8);
+
 } // namespace fixture

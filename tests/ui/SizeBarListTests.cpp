@@ -75,17 +75,7 @@ protected:
         list.SetModel(model);
     }
     // The bar column's cell of the row.
-    RECT CellOf(int row) const {
-        const int column = GetParam().barColumn;
-        RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
-        SendMessageW(list.Handle(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-        if (column == 0) {
-            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
-            SendMessageW(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
-            cell.right = bounds.left + list.ColumnWidth(0);
-        }
-        return cell;
-    }
+    RECT CellOf(int row) const { return fixture::CellOf(list, row, GetParam().barColumn); }
     static COLORREF System(int index) { return GetSysColor(index); }
     static COLORREF PlainBar() { return fixture::BarColourOf(false); }
     static COLORREF SelectedBar() { return fixture::BarColourOf(true); }

@@ -2,6 +2,7 @@
 // as the control paints them, and what a screen reader reads.
 #include "TestForm.h"
 
+#include "support/AccessibleText.h"
 #include "support/CaseName.h"
 #include "ui/SizeBar.h"
 #include "ui/Treemap.h"
@@ -242,30 +243,8 @@ TEST_F(Treemap, ANewSizeOrNewItemsLayTheTilesOutAgain) {
     EXPECT_EQ(map.ItemRect(4).right, 0);
 }
 
-namespace {
-
-// What a screen reader reads of the control's own accessible object: its name or its value.
-std::wstring Accessible(HWND window, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&object))))
-        return L"<no object>";
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    const HRESULT result = (object->*read)(self, &text);
-    std::wstring answer = SUCCEEDED(result) && text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-    SysFreeString(text);
-    object->Release();
-    return answer;
-}
-
-} // namespace
-
 TEST_F(Treemap, ScreenReadersNameItByItsAccessibleName) {
-    EXPECT_EQ(Accessible(map.Handle(), &IAccessible::get_accName), L"Ordnergrößen");
+    EXPECT_EQ(fixture::AccessibleText(map.Handle(), &IAccessible::get_accName), L"Ordnergrößen");
 }
 
 TEST_F(Treemap, ScreenReadersReadTheSelectedTilesTextAsItsValue) {
@@ -273,5 +252,5 @@ TEST_F(Treemap, ScreenReadersReadTheSelectedTilesTextAsItsValue) {
     if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
         GTEST_SKIP() << "Wine's oleacc keeps no annotations";
     map.SetAccessibleValue(L"T:\\Filme – 60 Bytes");
-    EXPECT_EQ(Accessible(map.Handle(), &IAccessible::get_accValue), L"T:\\Filme – 60 Bytes");
+    EXPECT_EQ(fixture::AccessibleText(map.Handle(), &IAccessible::get_accValue), L"T:\\Filme – 60 Bytes");
 }
