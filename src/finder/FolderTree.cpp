@@ -1,5 +1,6 @@
 #include "finder/FolderTree.h"
 
+#include "fs/ErrorCodeText.h"
 #include "fs/SafePath.h"
 
 #include <algorithm>
@@ -118,7 +119,6 @@ std::wstring_view FolderTree::Pooled(std::uint32_t offset, std::uint32_t length)
 }
 
 std::wstring SearchSkipReasonText(const SearchSkip& skip) {
-    const std::wstring code = L" (Fehler " + std::to_wstring(skip.Error) + L")";
     switch (skip.Reason) {
     case SearchSkipReason::Link:
         return L"Verknüpfung";
@@ -135,9 +135,9 @@ std::wstring SearchSkipReasonText(const SearchSkip& skip) {
     case SearchSkipReason::UnusableName:
         return L"unzulässiger Name";
     case SearchSkipReason::ListingUnreadable:
-        return L"nicht lesbar" + code;
+        return fs::WithErrorCode(L"nicht lesbar", skip.Error);
     case SearchSkipReason::ListingBroken:
-        return L"Liste abgebrochen" + code;
+        return fs::WithErrorCode(L"Liste abgebrochen", skip.Error);
     }
     return {};
 }

@@ -109,7 +109,8 @@ private:
 };
 
 // The reason in a few plain words: "Verknüpfung", "offline", "Systemattribut", "versteckt", "Systemordner",
-// "Ordner nicht sicher erreichbar", "unzulässiger Name", "nicht lesbar (Fehler N)", "Liste abgebrochen (Fehler N)".
+// "Ordner nicht sicher erreichbar", "unzulässiger Name", "nicht lesbar (Fehler N)", "Liste abgebrochen (Fehler N)"
+// (without the parenthesis when there is no error code).
 std::wstring SearchSkipReasonText(const SearchSkip& skip);
 
 } // namespace finder

@@ -102,6 +102,8 @@ TEST(FolderTree, SkipReasonsInPlainWords) {
         {R::UnusableName, 0, L"unzulässiger Name"},
         {R::ListingUnreadable, ERROR_ACCESS_DENIED, L"nicht lesbar (Fehler 5)"},
         {R::ListingBroken, ERROR_NETNAME_DELETED, L"Liste abgebrochen (Fehler 64)"},
+        // A listing that broke off without telling why names no code.
+        {R::ListingBroken, ERROR_SUCCESS, L"Liste abgebrochen"},
     };
     for (const ReasonCase& c : cases) {
         finder::SearchSkip skip;
