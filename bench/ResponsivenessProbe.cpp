@@ -298,13 +298,8 @@ bool Painted(HWND window) {
 bool MeasureResize(HWND sizes) {
     constexpr int kSteps = 200;
     constexpr SIZE kSmall{700, 500}, kLarge{1600, 1000};
-    // The status line has the tree's totals until the mouse names a tile there.
-    for (HWND label = ::FindWindowExW(sizes, nullptr, L"Static", nullptr); label;
-         label = ::FindWindowExW(sizes, label, L"Static", nullptr)) {
-        wchar_t text[512] = {};
-        ::GetWindowTextW(label, text, 512);
-        if (std::wstring_view(text).starts_with(L"Ordner: ")) std::printf("  %ls\n", text);
-    }
+    // The top left corner stays put, as when the user drags the bottom right corner.
+    constexpr POINT kOrigin{0, 100};
     Prober prober(sizes);
     std::vector<double> steps;
     int unpainted = 0, missed = 0;
@@ -315,7 +310,7 @@ bool MeasureResize(HWND sizes) {
         const int width = kSmall.cx + (kLarge.cx - kSmall.cx) * along / kSteps;
         const int height = kSmall.cy + (kLarge.cy - kSmall.cy) * along / kSteps;
         const double stepStart = Milliseconds();
-        if (!::SetWindowPos(sizes, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+        if (!::SetWindowPos(sizes, nullptr, kOrigin.x, kOrigin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
             return false;
         const double until = stepStart + 1000;
         while (!Painted(sizes) && Milliseconds() < until)
@@ -329,7 +324,8 @@ bool MeasureResize(HWND sizes) {
     Report("foldersizes resize", prober, Milliseconds() - start);
     std::printf("  %zu resize steps (size and paint): worst %.1f ms, 99th percentile %.1f ms, median %.1f ms, %d not "
                 "painted within 1 s, %d of another size\n",
-                steps.size(), Percentile(steps, 1.0), Percentile(steps, 0.99), Percentile(steps, 0.5), unpainted, missed);
+                steps.size(), Percentile(steps, 1.0), Percentile(steps, 0.99), Percentile(steps, 0.5), unpainted,
+                missed);
     std::fflush(stdout);
     return true;
 }

@@ -35,6 +35,7 @@ mkdir -p "$tree" "$probe/local" "$probe/programdata"
         done
     done
 )
+echo "drive T: $(find "$drive_t" -mindepth 1 -type d | wc -l) folders, $(find "$drive_t" -type f | wc -l) files"
 cp "$build/src/Ordaxo.exe" "$build/wine/tools/"
 ORDAXO_TEST_DESKTOP=1600x1200 cmake/wine-run.sh "$build/bench/ResponsivenessProbe.exe" 'Y:\Ordaxo.exe' \
     'T:\ordnergroessen-probe\local' 'T:\ordnergroessen-probe\programdata' foldersizes 'T:\'
