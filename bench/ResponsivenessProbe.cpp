@@ -3,12 +3,16 @@
 // buttons as a user would, and from a second thread sends WM_NULL to the main window every 10 ms
 // (SendMessageTimeout), recording each round trip.
 //
-//     ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis | cleanup | search <drive>]
+//     ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis | cleanup | search <drive> |
+//                         foldersizes <drive>]
 //
 // "analysis" measures one analysis; "cleanup" measures the analysis, then ticks the first row (the user's
 // temporary files), confirms the cleanup and measures its deletion phase (from the confirmation's closing to
 // the summary box). "search T:\" measures one large-file search of that drive at the smallest minimum size,
-// result list included. The program is closed at the end. Only the first row is ever ticked.
+// result list included. "foldersizes T:\" runs that search, opens "Ordnergrößen anzeigen …" from the hit list's
+// keyboard menu and measures the folder sizes window while the probe resizes it step by step, as a user dragging
+// its edge would: each step once the window and its controls have painted the previous one. The program is closed
+// at the end. Only the first row is ever ticked.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +40,7 @@ struct Window {
     const wchar_t* className = nullptr; // nullptr: any class but a dialog's
     const wchar_t* caption = nullptr;   // nullptr: any caption
     HWND except = nullptr;
+    bool captionStart = false; // the caption only has to start with the given one
 };
 
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
@@ -49,7 +55,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
     if (wanted.caption) {
         wchar_t caption[256] = {};
         ::GetWindowTextW(window, caption, 256);
-        if (std::wstring(caption) != wanted.caption) return TRUE;
+        const std::wstring_view text = caption;
+        if (wanted.captionStart ? !text.starts_with(wanted.caption) : text != wanted.caption) return TRUE;
     }
     wanted.found = window;
     return FALSE;
@@ -174,19 +181,24 @@ void Report(const char* what, Prober& prober, double spanMs) {
     std::fflush(stdout);
 }
 
-// Ticks a row's check box in the other process: the item record must live in that process's memory.
-bool TickRow(HWND list, DWORD process, int row) {
+// Sets a row's state in the other process: the item record must live in that process's memory.
+bool SetRowState(HWND list, DWORD process, int row, UINT state, UINT mask) {
     HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
     if (!target) return false;
     void* remote = ::VirtualAllocEx(target, nullptr, sizeof(LVITEMW), MEM_COMMIT, PAGE_READWRITE);
     LVITEMW item{};
-    item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = INDEXTOSTATEIMAGEMASK(2);
+    item.stateMask = mask;
+    item.state = state;
     bool ok = remote && ::WriteProcessMemory(target, remote, &item, sizeof(item), nullptr) &&
               ::SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
     if (remote) ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
     ::CloseHandle(target);
     return ok;
+}
+
+// Ticks a row's check box.
+bool TickRow(HWND list, DWORD process, int row) {
+    return SetRowState(list, process, row, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
 }
 
 // The program's environment with the two base folders of the catalogue replaced.
@@ -245,6 +257,92 @@ bool MeasureSearch(Prober& prober, HWND main, const std::wstring& drive) {
     return true;
 }
 
+// Opens "Ordnergrößen anzeigen …" as the keyboard does: the first hit focused, the list's menu (Shift+F10), four
+// times Down to the fourth item, Enter. Returns the folder sizes window, nullptr when it did not open.
+HWND OpenFolderSizes(HWND main, DWORD process) {
+    HWND find = FindChild(main, L"Button", L"Dateien suchen");
+    HWND hits = find ? ::FindWindowExW(::GetParent(find), nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    if (!hits || !SetRowState(hits, process, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED)) {
+        std::fprintf(stderr, "the hit list was not found or has no first row\n");
+        return nullptr;
+    }
+    ::PostMessageW(hits, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hits), MAKELPARAM(-1, -1));
+    HWND menu = WaitFor({.process = process, .className = L"#32768"}, 10000);
+    if (!menu) {
+        std::fprintf(stderr, "the hit list's menu did not open\n");
+        return nullptr;
+    }
+    // The menu's own loop reads the keys from the program's queue.
+    for (int press = 0; press < 4; ++press)
+        ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+    HWND sizes = WaitFor({.process = process, .caption = L"Ordnergrößen – ", .captionStart = true}, 60000);
+    if (!sizes) std::fprintf(stderr, "the folder sizes window did not open\n");
+    return sizes;
+}
+
+BOOL CALLBACK CountUnpainted(HWND window, LPARAM data) {
+    if (::IsWindowVisible(window) && ::GetUpdateRect(window, nullptr, FALSE)) ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+// True once the window and each of its visible controls have painted what they were asked to.
+bool Painted(HWND window) {
+    int unpainted = ::GetUpdateRect(window, nullptr, FALSE) ? 1 : 0;
+    ::EnumChildWindows(window, CountUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return unpainted == 0;
+}
+
+// Resizes the window from 700x500 to 1600x1000 and back in 200 steps each way, each step once the last has been
+// painted (at most 1 s), while its own prober measures it.
+bool MeasureResize(HWND sizes) {
+    constexpr int kSteps = 200;
+    constexpr SIZE kSmall{700, 500}, kLarge{1600, 1000};
+    // The top left corner stays put, as when the user drags the bottom right corner.
+    constexpr POINT kOrigin{0, 100};
+    Prober prober(sizes);
+    std::vector<double> steps;
+    int unpainted = 0, missed = 0;
+    prober.Start();
+    const double start = Milliseconds();
+    for (int step = 0; step <= 2 * kSteps; ++step) {
+        const int along = step <= kSteps ? step : 2 * kSteps - step;
+        const int width = kSmall.cx + (kLarge.cx - kSmall.cx) * along / kSteps;
+        const int height = kSmall.cy + (kLarge.cy - kSmall.cy) * along / kSteps;
+        const double stepStart = Milliseconds();
+        if (!::SetWindowPos(sizes, nullptr, kOrigin.x, kOrigin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
+            return false;
+        const double until = stepStart + 1000;
+        while (!Painted(sizes) && Milliseconds() < until)
+            ::Sleep(1);
+        if (!Painted(sizes)) ++unpainted;
+        RECT reached{};
+        ::GetWindowRect(sizes, &reached);
+        if (reached.right - reached.left != width || reached.bottom - reached.top != height) ++missed;
+        steps.push_back(Milliseconds() - stepStart);
+    }
+    Report("foldersizes resize", prober, Milliseconds() - start);
+    std::printf("  %zu resize steps (size and paint): worst %.1f ms, 99th percentile %.1f ms, median %.1f ms, %d not "
+                "painted within 1 s, %d of another size\n",
+                steps.size(), Percentile(steps, 1.0), Percentile(steps, 0.99), Percentile(steps, 0.5), unpainted,
+                missed);
+    std::fflush(stdout);
+    return true;
+}
+
+// The search, then the folder sizes window opened from its hits, resized and closed again.
+bool MeasureFolderSizes(Prober& prober, HWND main, DWORD process, const std::wstring& drive) {
+    if (!MeasureSearch(prober, main, drive)) return false;
+    HWND sizes = OpenFolderSizes(main, process);
+    if (!sizes) return false;
+    ::Sleep(500);
+    const bool measured = MeasureResize(sizes);
+    ::PostMessageW(sizes, WM_CLOSE, 0, 0);
+    for (const double until = Milliseconds() + 10000; ::IsWindow(sizes) && Milliseconds() < until;)
+        ::Sleep(5);
+    return measured && !::IsWindow(sizes);
+}
+
 int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& programData, const std::wstring& mode,
         const std::wstring& drive) {
     const bool cleanup = mode == L"cleanup";
@@ -275,7 +373,12 @@ int Run(const std::wstring& exe, const std::wstring& local, const std::wstring& 
     } else {
         ::Sleep(1000);
         Prober prober(main);
-        if (mode == L"search") {
+        if (mode == L"foldersizes") {
+            if (!MeasureFolderSizes(prober, main, process, drive)) {
+                std::fprintf(stderr, "the folder sizes window was not measured\n");
+                status = 7;
+            }
+        } else if (mode == L"search") {
             if (!MeasureSearch(prober, main, drive)) {
                 std::fprintf(stderr, "the search did not run\n");
                 status = 6;
@@ -329,7 +432,8 @@ int main() {
     if (!argv || argc < 4) {
         std::fprintf(
             stderr,
-            "usage: ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis|cleanup|search <drive>]\n");
+            "usage: ResponsivenessProbe <Ordaxo.exe> <LOCALAPPDATA> <ProgramData> [analysis|cleanup|search <drive>|"
+            "foldersizes <drive>]\n");
         return 1;
     }
     const std::wstring mode = argc > 4 ? argv[4] : L"analysis";
