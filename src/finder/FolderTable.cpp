@@ -44,10 +44,8 @@ std::wstring FolderTable::CellText(int row, int column) const {
     if (!folder || !IsColumn(column)) return {};
     const FolderNode& node = tree_.Folder(*folder);
     switch (column) {
-    case kFolderNameColumn: {
-        const std::wstring glyph = !Expandable(row) ? L"" : Expanded(row) ? kExpandedGlyph : kCollapsedGlyph;
-        return glyph + std::wstring(tree_.NameOf(*folder));
-    }
+    case kFolderNameColumn:
+        return std::wstring(tree_.NameOf(*folder));
     case kFolderSizeColumn:
         return SizeText(node);
     case kFolderShareColumn:

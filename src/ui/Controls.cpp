@@ -13,9 +13,14 @@ namespace ui {
 
 namespace {
 
-// Tree rows: one level's indent, and the width of the glyph that leads a caption, in design pixels.
+// Tree rows: one level's indent, and the width of the box before a caption that holds a folder's glyph (empty for
+// a row without children, so that every caption of a level starts at one place), in design pixels.
 constexpr int kIndentStep = 16;
 constexpr int kGlyphWidth = 14;
+// The glyph of a row whose rows below are shown, and of one whose rows are hidden. It is drawn, not part of the
+// caption, so that a screen reader reads the name alone.
+constexpr wchar_t kExpandedGlyph[] = L"\u25BE";
+constexpr wchar_t kCollapsedGlyph[] = L"\u25B8";
 
 } // namespace
 
@@ -519,7 +524,7 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
         break;
     case NM_CUSTOMDRAW:
         // A list whose cells the control draws alone gets no further notifications.
-        if (RedrawsFirstColumn() || (model_ && model_->HasBars())) {
+        if (RedrawsFirstColumn() || treeRows_ || (model_ && model_->HasBars())) {
             handled = true;
             return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         }
@@ -613,7 +618,7 @@ void ListView::Toggle(int row) {
     if (onExpand && model_ && model_->Expandable(row)) onExpand(row, !model_->Expanded(row));
 }
 
-// The glyph leads the row's caption, just after the row's indent and its (empty) image.
+// The glyph's box leads the row's caption, just after the row's indent and its (empty) image.
 bool ListView::OnGlyph(int row, POINT client) const {
     if (!model_ || !model_->Expandable(row)) return false;
     RECT icon{LVIR_ICON, 0, 0, 0};
@@ -621,7 +626,7 @@ bool ListView::OnGlyph(int row, POINT client) const {
     if (!SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&icon)) ||
         !SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label)))
         return false;
-    return client.x >= icon.left && client.x < label.left + Scale(kGlyphWidth);
+    return client.x >= icon.left && client.x < label.left + Scale(2 + kGlyphWidth);
 }
 
 bool ListView::HandleContextMenu(HWND /*from*/, LPARAM position) {
@@ -666,7 +671,8 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const double share = BarShareOf(draw);
-        if (draw.iSubItem == 0) return RedrawsFirstColumn() || share >= 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        if (draw.iSubItem == 0)
+            return RedrawsFirstColumn() || treeRows_ || share >= 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
         if (share < 0) return CDRF_DODEFAULT;
         DrawCell(draw, share);
         return CDRF_SKIPDEFAULT;
@@ -712,17 +718,20 @@ void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
     const int column = draw.iSubItem;
     const RECT cell = CellBounds(row, column, draw.nmcd.rc);
     if (cell.right <= cell.left) return;
-    const bool selected =
-        (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
-        HoldsFocus();
-    const BarPalette palette{.row = selected
-                                        ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)}
-                                        : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-                                                     ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)},
-                             .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-                             .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
-                             .highlight = GetSysColor(COLOR_HIGHLIGHT),
-                             .selected = selected};
+    const bool marked =
+        (SendMessageW(handle_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    const bool selected = marked && HoldsFocus();
+    // A list that keeps its selection shown marks it in the button face while another control has the focus.
+    const bool markedUnfocused = marked && !selected && (GetWindowLongW(handle_, GWL_STYLE) & LVS_SHOWSELALWAYS);
+    const RowColours plain = markedUnfocused ? RowColours{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)}
+                                             : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+                                                          ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)};
+    const BarPalette palette{
+        .row = selected ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)} : plain,
+        .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
+        .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
+        .highlight = GetSysColor(COLOR_HIGHLIGHT),
+        .selected = selected};
     HDC dc = draw.nmcd.hdc;
     // The cells after this one are drawn with the colours and the mode the control set.
     const int saved = SaveDC(dc);
@@ -737,12 +746,22 @@ void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
     RECT inner = cell;
     inner.left += Scale(6);
     inner.right -= Scale(6);
+    if (column == 0 && treeRows_) inner.left = DrawGlyph(dc, row, cell);
     const std::wstring text = Cell(row, column);
     const UINT alignment =
         columns_.size() > static_cast<size_t>(column) && columns_[column].rightAligned ? DT_RIGHT : DT_LEFT;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RestoreDC(dc, saved);
+}
+
+int ListView::DrawGlyph(HDC dc, int row, const RECT& cell) const {
+    RECT box{cell.left + Scale(2), cell.top, cell.left + Scale(2 + kGlyphWidth), cell.bottom};
+    if (model_ && model_->Expandable(row)) {
+        const wchar_t* glyph = model_->Expanded(row) ? kExpandedGlyph : kCollapsedGlyph;
+        DrawTextW(dc, glyph, -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    return box.right + Scale(2);
 }
 
 namespace {

@@ -225,6 +225,8 @@ private:
     bool HandleTreeKey(WPARAM key);
     void Toggle(int row);
     bool OnGlyph(int row, POINT client) const;
+    // Draws a tree row's glyph before its caption and returns where the caption starts.
+    int DrawGlyph(HDC dc, int row, const RECT& cell) const;
     void FillDisplayInfo(LVITEMW& item) const;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     bool RedrawsFirstColumn() const;

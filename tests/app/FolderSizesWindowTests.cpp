@@ -5,6 +5,7 @@
 #include "finder/FolderExport.h"
 #include "support/FormatSettings.h"
 #include "support/Hooks.h"
+#include "support/ListPainting.h"
 #include "support/ShellRecorder.h"
 #include "support/TempTree.h"
 #include "win/Dialogs.h"
@@ -29,9 +30,6 @@ namespace {
 using finder::FolderIndex;
 using finder::FolderState;
 using Rows = std::vector<std::vector<std::wstring>>;
-
-const std::wstring kOpen = finder::kExpandedGlyph;
-const std::wstring kShut = finder::kCollapsedGlyph;
 
 // A row's caption and the indent the list gives it.
 using Levels = std::vector<std::pair<std::wstring, int>>;
@@ -130,10 +128,10 @@ TEST_F(FolderSizesWindows, ShowsTheStartExpandedLargestFirstWithLevelsAndClosesW
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(caption, L"Ordnergrößen – T:\\");
     EXPECT_EQ(columns, (std::vector<std::wstring>{L"Ordner", L"Größe", L"Anteil", L"Dateien"}));
-    EXPECT_EQ(rows, (Rows{{kOpen + L"T:\\", L"1000 B", L"100,0 %", L"4"},
-                          {kShut + L"Daten", L"600 B", L"60,0 %", L"2"},
+    EXPECT_EQ(rows, (Rows{{L"T:\\", L"1000 B", L"100,0 %", L"4"},
+                          {L"Daten", L"600 B", L"60,0 %", L"2"},
                           {L"Bilder", L"300 B", L"30,0 %", L"1"}}));
-    EXPECT_EQ(levels, (Levels{{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}}));
+    EXPECT_EQ(levels, (Levels{{L"T:\\", 0}, {L"Daten", 1}, {L"Bilder", 1}}));
     // The indent is on the screen: a row one level deeper starts further right.
     ASSERT_EQ(labelLefts.size(), 3u);
     EXPECT_GT(labelLefts[1], labelLefts[0]);
@@ -169,9 +167,9 @@ TEST_F(FolderSizesWindows, RightAndLeftOpenAndCloseFoldersAndLeftGoesUpToThePare
         step(VK_LEFT);                      // closes the start
     });
     harness.Form().ShowFolderSizes();
-    const Levels shut = {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}};
-    const Levels open = {{kOpen + L"T:\\", 0}, {kOpen + L"Daten", 1}, {L"Fotos", 2}, {L"Musik", 2}, {L"Bilder", 1}};
-    EXPECT_EQ(after, (std::vector<Levels>{open, open, open, shut, open, shut, shut, {{kShut + L"T:\\", 0}}}));
+    const Levels shut = {{L"T:\\", 0}, {L"Daten", 1}, {L"Bilder", 1}};
+    const Levels open = {{L"T:\\", 0}, {L"Daten", 1}, {L"Fotos", 2}, {L"Musik", 2}, {L"Bilder", 1}};
+    EXPECT_EQ(after, (std::vector<Levels>{open, open, open, shut, open, shut, shut, {{L"T:\\", 0}}}));
     EXPECT_EQ(selected, (std::vector<int>{1, 2, 1, 1, 1, 1, 0, 0}));
 }
 
@@ -215,7 +213,7 @@ TEST_F(FolderSizesWindows, HeaderSortsTheSiblingsKeepingTheTreeAndTheSelectedFol
         look();
     });
     harness.Form().ShowFolderSizes();
-    const std::wstring t = kOpen + L"T:\\", d = kOpen + L"Daten";
+    const std::wstring t = L"T:\\", d = L"Daten";
     EXPECT_EQ(captions, (std::vector<std::vector<std::wstring>>{{t, d, L"Fotos", L"Musik", L"Bilder"},
                                                                 {t, L"Bilder", d, L"Fotos", L"Musik"},
                                                                 {t, d, L"Musik", L"Fotos", L"Bilder"},
@@ -312,4 +310,41 @@ TEST_F(FolderSizesWindows, TheMapOutlinesTheListsFolderNamesTilesAndSelectsAndOp
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].file, L"T:\\");
     EXPECT_TRUE(harness.BoxTexts().empty());
+}
+
+TEST_F(FolderSizesWindows, AFolderWithChildrenShowsItsGlyphBeforeItsNameAndAFolderWithoutNone) {
+    int folderGlyph = -1, leafGlyph = -1;
+    std::wstring folderCaption;
+    WhileShown([&](app::FolderSizesWindow& window) {
+        // Row 1 is Daten (two folders below it), row 2 Bilder (none); neither is selected.
+        const fixture::ListPainting painted(window.Folders);
+        const auto inked = [&](int row) {
+            const RECT cell = fixture::CellOf(window.Folders, row, 0);
+            const RECT box{cell.left, cell.top + 1, cell.left + 18, cell.bottom - 1};
+            return (box.right - box.left) * (box.bottom - box.top) - painted.Count(box, GetSysColor(COLOR_WINDOW));
+        };
+        folderGlyph = inked(1);
+        leafGlyph = inked(2);
+        folderCaption = window.Folders.Cell(1, 0);
+    });
+    harness.Form().ShowFolderSizes();
+    EXPECT_GT(folderGlyph, 0);
+    EXPECT_EQ(leafGlyph, 0);
+    EXPECT_EQ(folderCaption, L"Daten");
+}
+
+// With the focus in the map, the selected folder stays marked in every cell, the ones with a bar too.
+TEST_F(FolderSizesWindows, TheSelectedRowStaysMarkedInItsBarCellWhileTheMapHasTheFocus) {
+    COLORREF shareCell = 0, filesCell = 0;
+    WhileShown([&](app::FolderSizesWindow& window) {
+        window.Map.SetFocus();
+        const fixture::ListPainting painted(window.Folders);
+        const RECT share = fixture::CellOf(window.Folders, 0, finder::kFolderShareColumn);
+        const RECT files = fixture::CellOf(window.Folders, 0, finder::kFolderFilesColumn);
+        shareCell = painted.At(share.left + 1, share.top + 1);
+        filesCell = painted.At(files.left + 1, files.top + 1);
+    });
+    harness.Form().ShowFolderSizes();
+    EXPECT_EQ(shareCell, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(filesCell, GetSysColor(COLOR_WINDOW));
 }

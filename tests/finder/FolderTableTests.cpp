@@ -50,15 +50,18 @@ struct SmallTree {
 // What a row shows in its caption, and its level.
 using Shown = std::vector<std::pair<std::wstring, int>>;
 
+// A row's state as the list draws it before the caption: open, shut, or nothing for a folder without children.
+const std::wstring kOpen = L"\u25BE ";
+const std::wstring kShut = L"\u25B8 ";
+
 Shown RowsOf(const FolderTable& table) {
     Shown rows;
-    for (int row = 0; row < table.RowCount(); ++row)
-        rows.emplace_back(table.CellText(row, finder::kFolderNameColumn), table.Level(row));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const std::wstring state = !table.Expandable(row) ? L"" : table.Expanded(row) ? kOpen : kShut;
+        rows.emplace_back(state + table.CellText(row, finder::kFolderNameColumn), table.Level(row));
+    }
     return rows;
 }
-
-const std::wstring kOpen = finder::kExpandedGlyph;
-const std::wstring kShut = finder::kCollapsedGlyph;
 
 // The start expanded, the folders below it collapsed, largest first.
 const Shown kStartOpen = {{kOpen + L"T:\\", 0}, {kShut + L"Daten", 1}, {L"Bilder", 1}, {L"Leer", 1}, {L"Zeta", 1}};
@@ -251,6 +254,14 @@ TEST_F(FolderCells, EveryRowKnowsItsParentRowAndWhetherItOpens) {
     EXPECT_EQ(expanded, (std::vector<bool>{true, true, false, false, false, false, false}));
     EXPECT_EQ(table.FolderAt(2), t.fotos);
     EXPECT_EQ(table.FolderAt(7), std::nullopt);
+}
+
+// A screen reader reads a row's caption: the name alone, its state is the list's to draw.
+TEST_F(FolderCells, CaptionsAreTheNamesAlone) {
+    FolderTable table(t.tree);
+    EXPECT_EQ(table.CellText(0, finder::kFolderNameColumn), L"T:\\");
+    EXPECT_TRUE(table.Expanded(0));
+    EXPECT_EQ(table.CellText(1, finder::kFolderNameColumn), std::wstring(t.tree.NameOf(*table.FolderAt(1))));
 }
 
 TEST_F(FolderCells, AnEmptyTreeHasNoRows) {
