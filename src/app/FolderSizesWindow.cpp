@@ -1,11 +1,10 @@
 #include "app/FolderSizesWindow.h"
 
+#include "app/CsvSave.h"
 #include "finder/FolderExport.h"
 #include "finder/OpenLocation.h"
 #include "fs/FormatSize.h"
 #include "ui/Application.h"
-#include "win/Dialogs.h"
-#include "win/Shell.h"
 
 namespace app {
 
@@ -109,13 +108,8 @@ std::optional<finder::FolderIndex> FolderSizesWindow::SelectedFolder() const {
 }
 
 void FolderSizesWindow::SaveList() {
-    // The dialog opens in the user's documents, later where a list last went in this run.
-    const std::wstring start = exportFolder_.empty() ? win::DocumentsFolder() : exportFolder_;
-    const std::wstring target = win::AskSaveCsvPath(Handle(), finder::DefaultFolderExportFileName(), start);
-    if (target.empty()) return;
-    exportFolder_ = finder::HitFolder(target);
-    const finder::ExportResult result = finder::ExportFolders(tree_, target);
-    if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+    SaveCsvList(Handle(), finder::DefaultFolderExportFileName(), exportFolder_,
+                [this](const std::wstring& target) { return finder::ExportFolders(tree_, target); });
 }
 
 void FolderSizesWindow::ShowModal() {

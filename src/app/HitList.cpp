@@ -1,13 +1,13 @@
 #include "app/HitList.h"
 
+#include "app/CsvSave.h"
 #include "app/EntryListWindow.h"
+#include "app/FolderSizesWindow.h"
 #include "finder/HitExport.h"
-#include "finder/OpenLocation.h"
 #include "finder/SkipTable.h"
 #include "ui/Application.h"
 #include "win/Clipboard.h"
 #include "win/Dialogs.h"
-#include "win/Shell.h"
 
 #include <optional>
 
@@ -26,9 +26,9 @@ enum MenuCommand : int {
 } // namespace
 
 HitList::HitList(ui::ListView& list, const finder::SearchState& search, ListOwner owner,
-                 std::function<void()> openLocation, std::function<void()> showFolderSizes)
+                 std::function<void()> openLocation)
     : list_(list), search_(search), table_(search.Hits), owner_(std::move(owner)),
-      openLocation_(std::move(openLocation)), showFolderSizes_(std::move(showFolderSizes)) {}
+      openLocation_(std::move(openLocation)) {}
 
 void HitList::NewSearch() {
     searchEnded_ = false;
@@ -81,7 +81,7 @@ void HitList::ContextMenu(int row, POINT at) {
         SaveList();
         break;
     case kFolderSizes:
-        showFolderSizes_();
+        ShowFolderSizes();
         break;
     case kSkips:
         ShowSkips();
@@ -100,13 +100,14 @@ void HitList::CopyPath() {
 
 void HitList::SaveList() {
     if (owner_.busy()) return;
-    // The dialog opens in the user's documents, later where the list last went in this run.
-    const std::wstring start = exportFolder_.empty() ? win::DocumentsFolder() : exportFolder_;
-    const std::wstring target = win::AskSaveCsvPath(owner_.window(), finder::DefaultExportFileName(), start);
-    if (target.empty()) return;
-    exportFolder_ = finder::HitFolder(target);
-    const finder::ExportResult result = finder::ExportHits(table_.InOrder(), target);
-    if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+    SaveCsvList(owner_.window(), finder::DefaultExportFileName(), exportFolder_,
+                [this](const std::wstring& target) { return finder::ExportHits(table_.InOrder(), target); });
+}
+
+void HitList::ShowFolderSizes() {
+    if (owner_.busy() || search_.Folders.Empty()) return;
+    FolderSizesWindow window(owner_.window(), search_.Folders, folderExportFolder_);
+    window.ShowModal();
 }
 
 void HitList::ShowSkips() {

@@ -15,9 +15,8 @@ namespace app {
 class HitList {
 public:
     // Over the list and the last search (its hits and its folder tree); openLocation is what "Speicherort im
-    // Explorer öffnen" does, showFolderSizes what "Ordnergrößen anzeigen …" does.
-    HitList(ui::ListView& list, const finder::SearchState& search, ListOwner owner, std::function<void()> openLocation,
-            std::function<void()> showFolderSizes);
+    // Explorer öffnen" does.
+    HitList(ui::ListView& list, const finder::SearchState& search, ListOwner owner, std::function<void()> openLocation);
 
     // What the list shows.
     ui::TableModel& Table() { return table_; }
@@ -38,6 +37,8 @@ public:
     void CopyPath();
     // Every hit in the list's order as a CSV file the user names.
     void SaveList();
+    // "Ordnergrößen anzeigen …": the window of the last search's folder sizes (no tree: nothing).
+    void ShowFolderSizes();
     // "Ausgelassene Einträge anzeigen …": the entry-list window over the last search's skips (none: nothing).
     void ShowSkips();
     // The full path of the selected row as the list shows it (its "Vollständiger Pfad" cell, read through the
@@ -50,11 +51,12 @@ private:
     finder::HitTable table_;
     ListOwner owner_;
     std::function<void()> openLocation_;
-    std::function<void()> showFolderSizes_;
     // False until the first search has ended, and while one runs.
     bool searchEnded_ = false;
-    // The folder the list was last saved to in this run (where the save dialog opens next); empty until then.
+    // The folders the hit list and the folder list were last saved to in this run (where their save dialogs open
+    // next); empty until then.
     std::wstring exportFolder_;
+    std::wstring folderExportFolder_;
 };
 
 } // namespace app

@@ -26,8 +26,7 @@ const COLORREF kTitleColour = RGB(0, 64, 128);
 
 TForm1::TForm1()
     : FCategoryRows(Results, FCategories, ListOwnerView()),
-      FHitList(
-          LargeResults, FLastSearch, ListOwnerView(), [this] { OpenFolderClick(); }, [this] { ShowFolderSizes(); }) {
+      FHitList(LargeResults, FLastSearch, ListOwnerView(), [this] { OpenFolderClick(); }) {
     CreateControls();
     BindEvents();
     BuildCatalogue();

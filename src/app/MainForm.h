@@ -161,8 +161,6 @@ private:
     finder::SearchState FLastSearch;
     // Shows FLastSearch's hits, sorted largest first, as the rows of LargeResults.
     void ShowHits();
-    // The folder the folder list was last saved to in this run (where its save dialog opens next).
-    std::wstring FFolderExportFolder;
     // end of Large-file finder
 
     // The lists' parts: their rows and what the user does with them, seeing of the window only whether an

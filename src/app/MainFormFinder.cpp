@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/FolderSizesWindow.h"
 #include "app/RunningOperation.h"
 #include "core/ErrorText.h"
 #include "finder/FinderChoices.h"
@@ -87,10 +86,4 @@ void TForm1::OpenFolderClick() {
     }
     const std::wstring failure = finder::OpenFolderFailureMessage(finder::OpenHitFolder(Handle(), path));
     if (!failure.empty()) ui::ShowMessage(failure);
-}
-
-void TForm1::ShowFolderSizes() {
-    if (FBusy || FLastSearch.Folders.Empty()) return;
-    app::FolderSizesWindow window(Handle(), FLastSearch.Folders, FFolderExportFolder);
-    window.ShowModal();
 }

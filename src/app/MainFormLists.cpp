@@ -30,3 +30,7 @@ void TForm1::ShowCapturedFiles(int row) {
 void TForm1::ShowSkippedEntries(int row) {
     FCategoryRows.ShowSkipped(row);
 }
+
+void TForm1::ShowFolderSizes() {
+    FHitList.ShowFolderSizes();
+}

@@ -86,14 +86,17 @@ void Control::SetEnabled(bool on) {
 }
 
 void Control::SetAccessibleName(std::wstring_view name) {
-    if (name.empty() || !handle_) return;
-    // An annotation of the control's standard accessible object (Windows keeps it with the window).
+    if (!name.empty()) SetAccessibleText(PROPID_ACC_NAME, name);
+}
+
+void Control::SetAccessibleText(REFGUID property, std::wstring_view text) {
+    if (!handle_) return;
     win::ComPtr<IAccPropServices> services;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 services.put())))
         return;
-    std::wstring text(name);
-    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, text.c_str());
+    const std::wstring value(text);
+    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, value.c_str());
 }
 
 bool Control::HoldsFocus() const {

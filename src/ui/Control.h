@@ -105,6 +105,9 @@ protected:
     virtual void ApplyFont();
     // The name screen readers give the control, for a control whose window text is its content.
     void SetAccessibleName(std::wstring_view name);
+    // A property screen readers read of the control (PROPID_ACC_NAME, PROPID_ACC_VALUE, ...): an annotation of
+    // its standard accessible object, which Windows keeps with the window.
+    void SetAccessibleText(REFGUID property, std::wstring_view text);
     // The rectangle the control takes in a parent client area of the given size (pixels).
     RECT LayoutRect(SIZE parentClient);
     // After the control has been moved in a relayout (the page control places its pages here).

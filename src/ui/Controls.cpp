@@ -524,7 +524,7 @@ LRESULT ListView::HandleNotify(const NMHDR& header, bool& handled) {
         break;
     case NM_CUSTOMDRAW:
         // A list whose cells the control draws alone gets no further notifications.
-        if (RedrawsFirstColumn() || treeRows_ || (model_ && model_->HasBars())) {
+        if (RedrawsFirstColumn() || (model_ && model_->HasBars())) {
             handled = true;
             return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         }
@@ -671,8 +671,7 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const double share = BarShareOf(draw);
-        if (draw.iSubItem == 0)
-            return RedrawsFirstColumn() || treeRows_ || share >= 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        if (draw.iSubItem == 0) return RedrawsFirstColumn() || share >= 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
         if (share < 0) return CDRF_DODEFAULT;
         DrawCell(draw, share);
         return CDRF_SKIPDEFAULT;
@@ -684,8 +683,9 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
     return CDRF_DODEFAULT;
 }
 
+// A right-aligned first column, and the glyphs of tree rows.
 bool ListView::RedrawsFirstColumn() const {
-    return !columns_.empty() && columns_[0].rightAligned;
+    return treeRows_ || (!columns_.empty() && columns_[0].rightAligned);
 }
 
 double ListView::BarShareOf(const NMLVCUSTOMDRAW& draw) const {
@@ -723,13 +723,12 @@ void ListView::DrawCell(const NMLVCUSTOMDRAW& draw, double share) const {
     const bool selected = marked && HoldsFocus();
     // A list that keeps its selection shown marks it in the button face while another control has the focus.
     const bool markedUnfocused = marked && !selected && (GetWindowLongW(handle_, GWL_STYLE) & LVS_SHOWSELALWAYS);
-    const RowColours plain = markedUnfocused ? RowColours{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)}
-                                             : RowColours{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-                                                          ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)};
+    const RowColours own{ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW), ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT)};
+    const RowColours plain = markedUnfocused ? RowColours{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)} : own;
     const BarPalette palette{
         .row = selected ? RowColours{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)} : plain,
-        .window = ListColour(LVM_GETTEXTBKCOLOR, COLOR_WINDOW),
-        .windowText = ListColour(LVM_GETTEXTCOLOR, COLOR_WINDOWTEXT),
+        .window = own.background,
+        .windowText = own.text,
         .highlight = GetSysColor(COLOR_HIGHLIGHT),
         .selected = selected};
     HDC dc = draw.nmcd.hdc;

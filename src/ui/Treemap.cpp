@@ -2,7 +2,6 @@
 
 #include "ui/Application.h"
 #include "ui/SizeBar.h"
-#include "win/Com.h"
 #include "win/Display.h"
 
 #include <oleacc.h>
@@ -249,13 +248,7 @@ RECT Treemap::ItemRect(int item) const {
 
 void Treemap::SetAccessibleValue(std::wstring_view text) {
     if (!handle_) return;
-    // An annotation of the window's standard accessible object, as its name is.
-    win::ComPtr<IAccPropServices> services;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                services.put())))
-        return;
-    const std::wstring value(text);
-    services->SetHwndPropStr(handle_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_VALUE, value.c_str());
+    SetAccessibleText(PROPID_ACC_VALUE, text);
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle_, OBJID_CLIENT, CHILDID_SELF);
 }
 

@@ -1,0 +1,20 @@
+#include "app/CsvSave.h"
+
+#include "finder/OpenLocation.h"
+#include "ui/Application.h"
+#include "win/Dialogs.h"
+#include "win/Shell.h"
+
+namespace app {
+
+void SaveCsvList(HWND owner, const std::wstring& suggestedName, std::wstring& lastFolder,
+                 const std::function<finder::ExportResult(const std::wstring& target)>& write) {
+    const std::wstring start = lastFolder.empty() ? win::DocumentsFolder() : lastFolder;
+    const std::wstring target = win::AskSaveCsvPath(owner, suggestedName, start);
+    if (target.empty()) return;
+    lastFolder = finder::HitFolder(target);
+    const finder::ExportResult result = write(target);
+    if (!result.Written) ui::ShowMessage(finder::ExportFailureMessage(target, result));
+}
+
+} // namespace app
